@@ -21,7 +21,7 @@
 
 #include "asordinaryuser.h"
 #include "fakehome.h"
-#include "fulldisk.h"
+#include "filecallfaults.h"
 #include "keptcurrentfolder.h"
 
 namespace {

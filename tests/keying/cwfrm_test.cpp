@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "formtesting.h"
-#include "fulldisk.h"
+#include "filecallfaults.h"
 #include "keyedtext.h"
 #include "operatorscript.h"
 

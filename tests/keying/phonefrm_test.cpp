@@ -30,7 +30,7 @@
 #include <string>
 
 #include "formtesting.h"
-#include "fulldisk.h"
+#include "filecallfaults.h"
 #include "operatorscript.h"
 #include "polledrig.h"
 #include "ptypair.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "formtesting.h"
-#include "fulldisk.h"
+#include "filecallfaults.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "anotherpc.h"
 #include "damagedfiles.h"
 #include "formtesting.h"
-#include "fulldisk.h"
+#include "filecallfaults.h"
 #include "mainwindowonfreshlog.h"
 
 #include <QAction>

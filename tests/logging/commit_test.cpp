@@ -22,7 +22,7 @@
 #include "damagedfiles.h"
 #include "drawntesting.h"
 #include "formtesting.h"
-#include "fulldisk.h"
+#include "filecallfaults.h"
 #include "mainwindowonfreshlog.h"
 
 #include <functional>

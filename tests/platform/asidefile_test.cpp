@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "asordinaryuser.h"
-#include "fulldisk.h"
+#include "filecallfaults.h"
 #include "sharedfolder.h"
 
 using namespace platform;

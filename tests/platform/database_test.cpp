@@ -2,7 +2,7 @@
 #include "platform/errors.h"
 
 #include "damagedfiles.h"
-#include "fulldisk.h"
+#include "filecallfaults.h"
 
 #include <QDir>
 #include <QFile>

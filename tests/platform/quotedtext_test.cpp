@@ -13,7 +13,7 @@
 
 #include "asordinaryuser.h"
 #include "damagedfiles.h"
-#include "fulldisk.h"
+#include "filecallfaults.h"
 
 using namespace platform;
 

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 
 #include "damagedfiles.h"
-#include "fulldisk.h"
+#include "filecallfaults.h"
 
 using namespace platform;
 

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QStringList>
 
-#include "fulldisk.h"
+#include "filecallfaults.h"
 #include "modalwindowtesting.h"
 #include "ptypair.h"
 #include "rigwindowtesting.h"

@@ -24,7 +24,7 @@
 
 #include "formtesting.h"
 #include "programfolderfixture.h"
-#include "fulldisk.h"
+#include "filecallfaults.h"
 #include "ptypair.h"
 #include "testbound.h"
 

@@ -1,4 +1,7 @@
-// A disk that is full for as long as this lives: any file written on it grows to a few bytes at
+// Faults injected into the file calls of the whole test process (write, read, fsync, close,
+// unlink): a disk that is full, and a share whose server goes away and comes back.
+
+// FullDisk: a disk that is full for as long as this lives: any file written on it grows to a few bytes at
 // most, and the write past them fails with ENOSPC, "No space left on device", as on a full disk.
 // Without a folder every file of the process is on it; given one, only the files in that folder
 // (and below it) are, as when that folder is a mount of its own. It holds for the whole process,
@@ -9,7 +12,7 @@
 
 #include <sys/types.h>
 
-// The test binaries' writes of regular files pass through fulldisk.cpp, which fails them for as
+// The test binaries' writes of regular files pass through filecallfaults.cpp, which fails them for as
 // long as a FullDisk lives.
 class FullDisk {
  public:

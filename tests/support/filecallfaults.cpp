@@ -1,9 +1,9 @@
-// The test binary's own write, pwrite and pwrite64 take the place of the C library's for the whole
+// Injected file-call faults. The test binary's own write, pwrite and pwrite64 take the place of the C library's for the whole
 // process (the program's code, Qt and SQLite alike), and pass every write on unchanged unless a
 // FullDisk lives. A limit on the file size (RLIMIT_FSIZE) would fail the same writes, but with
 // EFBIG, "File too large", which is not what a full disk says. The reads, flushes, removals and
 // closes of a FailingShare's files pass through here the same way.
-#include "fulldisk.h"
+#include "filecallfaults.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
