@@ -7,10 +7,10 @@
 namespace spotting {
 
 // A telnet cluster sends spots only after the operator has logged in at its prompt, so a
-// connection made again after a drop sends again the first line the operator typed on the last
-// connection, as it went then: at once, or once the cluster has sent its prompt. Only that line:
-// what follows it may be a spot or a command that must not go twice. The spots count as back once
-// the cluster sends text after it.
+// connection made again after a drop sends again the first line the operator sent on the last
+// connection, byte for byte and as it went then: at once, or once the cluster has sent its
+// prompt. Only that line: what follows it may be a spot or a command that must not go twice. The
+// spots count as back once the cluster sends text after it.
 class ClusterLogin {
  public:
   // What the window does next.
@@ -24,8 +24,8 @@ class ClusterLogin {
   Step Connected(bool resumed);
   // The cluster sent text on the connection.
   Step TextArrived();
-  // The operator sent a line on the connection (its line end included).
-  void Sent(const QString& line);
+  // The operator sent text on the connection, its line end included.
+  void Sent(const QString& text);
 
  private:
   enum class Awaiting { Nothing, Prompt, Answer };

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -570,14 +571,22 @@ class ClusterLoginTest : public SpotInputTest {
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.Label4.Visible(); }, kBoundMs));
     return w;
   }
-  // The operator logs in on a connection opened: at the node's prompt when it has one, and hides
-  // the window as during a contest.
-  PacketSpotfrm& LoggedInAndHidden(const std::vector<const char*>& typed) {
+  // The operator logs in on a connection opened: at the node's prompt when it has one, each text
+  // typed or pasted and sent with Enter, and hides the window as during a contest.
+  PacketSpotfrm& LoggedInAndHidden(const std::vector<const char*>& texts, bool pasted = false) {
     PacketSpotfrm& w = OpenedOnNode();
     if (!node.prompt.isEmpty()) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return w.ReceivedText.Text().endsWith(node.prompt); }, kBoundMs));
     }
-    for (const char* line : typed) Type(w, line);
+    for (const char* text : texts) {
+      if (pasted) {
+        QApplication::clipboard()->setText(QString::fromUtf8(text));
+        QTest::keyClick(w.txtSent.Widget(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(w.txtSent.Widget(), Qt::Key_Return);
+      } else {
+        Type(w, text);
+      }
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.ReceivedText.Text().contains(", this is Q9NODE\r\n"); }, kBoundMs));
     Click(w.cmdDone);
     w.ReopenTimer.SetInterval(10 * kBoundMs);  // only the test's ticks
@@ -612,13 +621,16 @@ TEST_F(ClusterLoginTest, ANodeConnectedAgainIsSentTheOperatorsLoginAndTheSpotsAr
   const struct {
     const char* way;
     QByteArray prompt;
-    std::vector<const char*> typed;
+    std::vector<const char*> sent;
     QByteArray login;
+    bool pasted = false;
   } cases[] = {
       {"typed at the prompt", "login: ", {"Q1ABC"}, "Q1ABC\r\n"},
       {"typed before the node sent anything", "", {"Q1ABC"}, "Q1ABC\r\n"},
       {"a Latin-1 letter and blanks", "Please enter your call:\r\n", {" q1\xc3\xa4x "}, " q1\xe4x \r\n"},
       {"an empty Enter, the call, then a spot", "login: ", {"", "Q1ABC", "DX 144300 Q9XYZ"}, "Q1ABC\r\n"},
+      {"pasted after a line break, with the password", "login: ", {"\r\nQ1ABC\r\nsecret"}, "Q1ABC\r\n", true},
+      {"pasted with line feeds alone", "login: ", {"Q1ABC\nsecret\n"}, "Q1ABC\n", true},
   };
   int spots = 0;
   for (const auto& c : cases) {
@@ -627,7 +639,7 @@ TEST_F(ClusterLoginTest, ANodeConnectedAgainIsSentTheOperatorsLoginAndTheSpotsAr
     node.prompt = c.prompt;
     node.holdPrompt = false;
     node.holdAnswer = false;
-    PacketSpotfrm& w = LoggedInAndHidden(c.typed);
+    PacketSpotfrm& w = LoggedInAndHidden(c.sent, c.pasted);
     NodeGone(w);
     ASSERT_TRUE(node.Listen());
     node.holdPrompt = true;
