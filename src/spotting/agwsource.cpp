@@ -57,7 +57,9 @@ bool SameCall(const QString& one, const QString& other) { return one.compare(oth
 void PacketSpotfrm::OpenAGWEngine() {
   AGWOwnCall = app::OwnCall;
   if (platform::TrimBlanks(AGWOwnCall).isEmpty()) {
-    // Nothing is opened: with no "Listening", Done, Esc and Enter open the engine once a call is set.
+    // Nothing is opened, nor opened again: with no "Listening", Done, Esc and Enter open the
+    // engine once a call is set.
+    ShowSpotsDown(false);
     platform::Beep();
     platform::MsgBox(QStringLiteral("Please enter your call sign on the setup form to transmit!"),
                      platform::MsgBoxStyle::OKOnly, QStringLiteral("Call Sign Required!"));

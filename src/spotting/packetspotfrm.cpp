@@ -441,6 +441,7 @@ void PacketSpotfrm::Command1_Click() {
 void PacketSpotfrm::Command2_Click() {
   SourceMeantOpen = false;
   StopReopening();
+  ShowSpotsDown(false);
   CloseSource();
 }
 
@@ -466,12 +467,18 @@ void PacketSpotfrm::CloseSource() {
   }
 }
 
-// Open and receiving: "Listening", the receive tick, and no more attempts.
-void PacketSpotfrm::SourceReached() {
+// Open: "Listening", the receive tick, and no more attempts.
+void PacketSpotfrm::SourceOpened() {
   Label4.SetVisible(true);
   Timer1.SetEnabled(true);
   SourceMeantOpen = true;
   StopReopening();
+}
+
+// Open and receiving: the spots are back.
+void PacketSpotfrm::SourceReached() {
+  SourceOpened();
+  ShowSpotsDown(false);
 }
 
 // The source dropped or an opening failed: closed, and opened again later unless the operator
@@ -479,21 +486,26 @@ void PacketSpotfrm::SourceReached() {
 // mostly hidden.
 void PacketSpotfrm::SourceLost() {
   CloseSource();
-  if (!SourceMeantOpen) return;
+  if (!SourceMeantOpen) {
+    ShowSpotsDown(false);
+    return;
+  }
   ReopenTimer.SetEnabled(true);
-  ShowSourceDownOnMainWindow(true);
+  ShowSpotsDown(true);
 }
 
+// The spots stay down meanwhile: an opening by the operator while the source is opened again is
+// one more attempt.
 void PacketSpotfrm::StopReopening() {
   ReopenTimer.SetEnabled(false);
   AGWProbe.Close();
-  ShowSourceDownOnMainWindow(false);
 }
 
 bool PacketSpotfrm::Reopening() const { return ReopenTimer.Enabled(); }
 
 // The spotting window goes with the main window: a main window not loaded has nothing to show.
-void PacketSpotfrm::ShowSourceDownOnMainWindow(bool down) {
+void PacketSpotfrm::ShowSpotsDown(bool down) {
+  SpotsDown = down;
   if (platform::IsLoaded<app::Form1>()) platform::Instance<app::Form1>().ShowSpotSourceDown(down);
 }
 
@@ -577,6 +589,7 @@ void PacketSpotfrm::SendCommandCharacter() {
 void PacketSpotfrm::Form_Unload(int&) {
   try {
     StopReopening();
+    ShowSpotsDown(false);
     if (!ConnectedCall.isEmpty()) DisconnectAGWStation();
     if (SourceIs(AGWSource)) CloseAGWEngine();
   } catch (const std::exception& error) {

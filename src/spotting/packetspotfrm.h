@@ -8,6 +8,7 @@
 #include "platform/serialcontrol.h"
 #include "platform/timer.h"
 #include "platform/winsock.h"
+#include "spotting/clusterlogin.h"
 #include "spotting/receivebox.h"
 #include "spotting/spotlines.h"
 
@@ -70,6 +71,9 @@ class PacketSpotfrm : public platform::Form {
   // The source was reached and the operator has not closed it since: when it drops, it is opened
   // again every ReopenIntervalMs until it is back.
   bool SourceMeantOpen = false;
+  // The source dropped while meant open and is not back yet: the main window's title says so.
+  bool SpotsDown = false;
+  ClusterLogin TelnetLogin;  // the operator's login at the telnet cluster, sent again after a drop
 
   platform::Label Label1{this, "Label1"};
   platform::ListBox List1{this, "List1"};
@@ -193,11 +197,12 @@ class PacketSpotfrm : public platform::Form {
   bool NoSource() const;
   void FocusSendBox();
   void CloseSource();
+  void SourceOpened();
   void SourceReached();
   void SourceLost();
   void StopReopening();
   bool Reopening() const;
-  void ShowSourceDownOnMainWindow(bool down);
+  void ShowSpotsDown(bool down);
   void SendCommandCharacter();
   void DisconnectAGWStation();
   void CloseAGWEngine();
@@ -216,6 +221,7 @@ class PacketSpotfrm : public platform::Form {
   QString TelnetAttemptText() const;
   void ConnectTelnet();
   void ReconnectTelnet();
+  void TakeLoginStep(const ClusterLogin::Step& step);
 };
 
 }  // namespace spotting

@@ -27,8 +27,9 @@ std::optional<int> TelnetPortNumber(const QString& text) {
 
 }  // namespace
 
-// No login is sent: the operator types the call when the cluster asks. A host or port that
-// cannot be connected to is reported, and the source closed, instead of showing "Listening".
+// No login is sent: the operator types the call when the cluster asks (it goes again only on a
+// connection made again after a drop). A host or port that cannot be connected to is reported,
+// and the source closed, instead of showing "Listening".
 void PacketSpotfrm::OpenTelnet() {
   try {
     Winsock1.Close();
@@ -67,7 +68,22 @@ void PacketSpotfrm::ConnectTelnet() {
   Winsock1.Connect();
 }
 
-void PacketSpotfrm::Winsock1_Connect() { SourceReached(); }
+// Made again after a drop, the connection is open, but its spots are back only once the cluster
+// has answered the operator's login.
+void PacketSpotfrm::Winsock1_Connect() {
+  try {
+    const bool resumed = SpotsDown;
+    SourceOpened();
+    TakeLoginStep(TelnetLogin.Connected(resumed));
+  } catch (const std::exception& error) {
+    platform::TraceError(lcSpotting, error);
+  }
+}
+
+void PacketSpotfrm::TakeLoginStep(const ClusterLogin::Step& step) {
+  if (step.send) Winsock1.SendData(*step.send);
+  if (step.answered) ShowSpotsDown(false);
+}
 
 void PacketSpotfrm::Winsock1_DataArrival(std::int32_t) {
   try {
@@ -82,6 +98,8 @@ void PacketSpotfrm::Winsock1_DataArrival(std::int32_t) {
 // Each read is shown as it comes (a prompt has no line end), unless only DX lines are shown;
 // the spots are the read's whole DX lines, a line split across reads taken once it is whole.
 void PacketSpotfrm::TakeTelnetText(const QString& chunk) {
+  if (chunk.isEmpty()) return;
+  TakeLoginStep(TelnetLogin.TextArrived());
   const bool dxOnly = chkDX.Value() != 0;
   if (!dxOnly) ShowTelnetText(chunk);
   TelnetLines.Append(chunk);
@@ -106,7 +124,9 @@ void PacketSpotfrm::SendTelnetText() {
     TrimReceivedText();
     return;
   }
-  Winsock1.SendData(txtSent.Text() + CrLf);
+  const QString line = txtSent.Text() + CrLf;
+  Winsock1.SendData(line);
+  TelnetLogin.Sent(line);
 }
 
 // An attempt to open the source again that fails is no news: the drop was reported.

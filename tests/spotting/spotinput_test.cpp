@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -29,9 +30,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/socket.h>
 
+#include "clusternode.h"
 #include "formtesting.h"
 #include "operatorscript.h"
 #include "ptypair.h"
@@ -90,8 +93,15 @@ class SpotInputTest : public ::testing::Test {
     return w;
   }
   static void Click(const platform::Control& control) { QTest::mouseClick(control.Widget(), Qt::LeftButton); }
+  // Types UTF-8 text into the send box, a letter beyond ASCII as a key that gives it, and Enter.
   static void Type(PacketSpotfrm& w, const char* text) {
-    QTest::keyClicks(w.txtSent.Widget(), text);
+    for (const QChar letter : QString::fromUtf8(text)) {
+      if (letter.unicode() < 0x80) {
+        QTest::keyClick(w.txtSent.Widget(), letter.toLatin1());
+      } else {
+        QTest::sendKeyEvent(QTest::Click, w.txtSent.Widget(), Qt::Key_unknown, QString(letter), Qt::NoModifier);
+      }
+    }
     QTest::keyClick(w.txtSent.Widget(), Qt::Key_Return);
   }
 
@@ -503,16 +513,19 @@ TEST_F(TelnetTest, AClusterThatWentIsConnectedAgainWhileTheMainWindowSaysTheSpot
   EXPECT_TRUE(w.ReopenTimer.Enabled());
   EXPECT_TRUE(form.Caption().endsWith("DX Spots Down - Reconnecting"));
 
-  // Back on its port, the cluster is connected at the next attempt and spots again.
+  // Back on its port, the cluster is connected at the next attempt and spots again; with nothing
+  // typed on the last connection, nothing is sent, and its first text is the spots back.
   ASSERT_TRUE(clusterPort.ListenOn(cluster));
   w.ReopenTimer.Tick();
   peer = Accepted();
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.Label4.Visible(); }, kBoundMs));
   EXPECT_FALSE(w.ReopenTimer.Enabled());
   EXPECT_TRUE(w.Timer1.Enabled());
-  EXPECT_EQ(form.Caption(), design);
+  EXPECT_TRUE(form.Caption().endsWith("DX Spots Down - Reconnecting"));
   FromCluster(*peer, QByteArray::fromStdString(DxLine("144200.0", "Q1BACK")), [&] { return SpotCount() == 1; });
+  EXPECT_EQ(form.Caption(), design);
   EXPECT_EQ(SpotRows(), QStringList({"Q1BACK 144.2"}));
+  EXPECT_EQ(peer->bytesAvailable(), 0);
   EXPECT_FALSE(w.Visible());
   EXPECT_EQ(dialogs.Beeps(), 1);
 }
@@ -541,6 +554,181 @@ TEST_F(TelnetTest, ClosingASourceThatIsTriedAgainEndsTheAttemptsAndTheMainWindow
       EXPECT_FALSE(w.ReopenTimer.Enabled());
       w.Unload();
     }
+  }
+}
+
+// A cluster node that sends spots only to a connection that has logged in, and the window's
+// telnet source on it.
+class ClusterLoginTest : public SpotInputTest {
+ protected:
+  PacketSpotfrm& OpenedOnNode() {
+    PacketSpotfrm& w = WindowWithSource("Telnet");
+    w.txtTelnetHost.SetText("127.0.0.1");
+    w.txtTelnetPort.SetText(QString::number(node.Port()));
+    const int before = node.Connections();
+    Click(w.Command1);
+    EXPECT_TRUE(node.WaitForConnections(before + 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.Label4.Visible(); }, kBoundMs));
+    return w;
+  }
+  // The operator logs in on a connection opened: at the node's prompt when it has one, each text
+  // typed or pasted and sent with Enter, and hides the window as during a contest.
+  PacketSpotfrm& LoggedInAndHidden(const std::vector<const char*>& texts, bool pasted = false) {
+    PacketSpotfrm& w = OpenedOnNode();
+    if (!node.prompt.isEmpty()) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return w.ReceivedText.Text().endsWith(node.prompt); }, kBoundMs));
+    }
+    for (const char* text : texts) {
+      if (pasted) {
+        QApplication::clipboard()->setText(QString::fromUtf8(text));
+        QTest::keyClick(w.txtSent.Widget(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(w.txtSent.Widget(), Qt::Key_Return);
+      } else {
+        Type(w, text);
+      }
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.ReceivedText.Text().contains(", this is Q9NODE\r\n"); }, kBoundMs));
+    Click(w.cmdDone);
+    w.ReopenTimer.SetInterval(10 * kBoundMs);  // only the test's ticks
+    return w;
+  }
+  // The node goes away and refuses meanwhile.
+  void NodeGone(PacketSpotfrm& w) {
+    node.StopListening();
+    node.Drop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Label4.Visible(); }, kBoundMs));
+    EXPECT_TRUE(SpotsDown());
+    EXPECT_TRUE(w.ReopenTimer.Enabled());
+  }
+  // The window's next attempt, connected.
+  void ConnectedAgain(PacketSpotfrm& w) {
+    const int before = node.Connections();
+    w.ReopenTimer.Tick();
+    ASSERT_TRUE(node.WaitForConnections(before + 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Label4.Visible(); }, kBoundMs));
+    EXPECT_FALSE(w.ReopenTimer.Enabled());
+  }
+  bool SpotsDown() const { return form.Caption().endsWith("DX Spots Down - Reconnecting"); }
+
+  peertesting::SimulatedClusterNode node;
+};
+
+// Connected again after a drop, the node is sent the line the operator logged in with, byte for
+// byte, when he sent it then (at the node's prompt, or at once), and only that line; the main
+// window says the spots are down until the node answers it.
+TEST_F(ClusterLoginTest, ANodeConnectedAgainIsSentTheOperatorsLoginAndTheSpotsAreBackOnceItAnswers) {
+  const QString design = form.Caption();
+  const struct {
+    const char* way;
+    QByteArray prompt;
+    std::vector<const char*> sent;
+    QByteArray login;
+    bool pasted = false;
+  } cases[] = {
+      {"typed at the prompt", "login: ", {"Q1ABC"}, "Q1ABC\r\n"},
+      {"typed before the node sent anything", "", {"Q1ABC"}, "Q1ABC\r\n"},
+      {"a Latin-1 letter and blanks", "Please enter your call:\r\n", {" q1\xc3\xa4x "}, " q1\xe4x \r\n"},
+      {"an empty Enter, the call, then a spot", "login: ", {"", "Q1ABC", "DX 144300 Q9XYZ"}, "Q1ABC\r\n"},
+      {"pasted after a line break, with the password", "login: ", {"\r\nQ1ABC\r\nsecret"}, "Q1ABC\r\n", true},
+      {"pasted with line feeds alone", "login: ", {"Q1ABC\nsecret\n"}, "Q1ABC\n", true},
+  };
+  int spots = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    const QString call = QString("Q%1BACK").arg(++spots);
+    node.prompt = c.prompt;
+    node.holdPrompt = false;
+    node.holdAnswer = false;
+    PacketSpotfrm& w = LoggedInAndHidden(c.sent, c.pasted);
+    NodeGone(w);
+    ASSERT_TRUE(node.Listen());
+    node.holdPrompt = true;
+    node.holdAnswer = true;
+    node.Spot(QByteArray::fromStdString(DxLine("144200.0", call.toLatin1().constData())));
+    ConnectedAgain(w);
+    if (!c.prompt.isEmpty()) {
+      node.Prompt();
+      EXPECT_EQ(node.ReceivedBeforePrompt(), "") << "the login waits for the prompt it was typed at";
+    }
+    ASSERT_TRUE(node.WaitForLogin());
+    EXPECT_EQ(node.Received(), c.login);
+    EXPECT_TRUE(SpotsDown()) << "the prompt is no answer";
+    EXPECT_EQ(SpotCount(), spots - 1);
+
+    node.Answer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SpotCount() == spots; }, kBoundMs));
+    EXPECT_EQ(form.Caption(), design);
+    EXPECT_EQ(SpotRows().first(), call + " 144.2");
+    EXPECT_EQ(node.Received(), c.login) << "sent once";
+    EXPECT_FALSE(w.Visible());
+    EXPECT_EQ(dialogs.Beeps(), 0);
+    ShowActive(w);
+    Click(w.Command2);
+  }
+}
+
+// A node that drops again before it answers the login is logged into again at the next attempt.
+TEST_F(ClusterLoginTest, ANodeThatDropsDuringTheLoginIsLoggedIntoAgainAtTheNextAttempt) {
+  const QString design = form.Caption();
+  PacketSpotfrm& w = LoggedInAndHidden({"Q1ABC"});
+  NodeGone(w);
+  ASSERT_TRUE(node.Listen());
+  node.holdAnswer = true;
+  ConnectedAgain(w);
+  ASSERT_TRUE(node.WaitForLogin());
+  node.Drop();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Label4.Visible(); }, kBoundMs));
+  EXPECT_TRUE(SpotsDown());
+  EXPECT_TRUE(w.ReopenTimer.Enabled());
+
+  node.holdAnswer = false;
+  node.Spot(QByteArray::fromStdString(DxLine("144200.0", "Q1BACK")));
+  ConnectedAgain(w);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return SpotCount() == 1; }, kBoundMs));
+  EXPECT_EQ(node.Received(), "Q1ABC\r\n");
+  EXPECT_EQ(form.Caption(), design);
+  EXPECT_EQ(dialogs.Beeps(), 0);
+}
+
+// The operator closing the source or the window while the login waits for the node's prompt ends
+// it: nothing is sent, and an opening of his own afterwards is his to log in.
+TEST_F(ClusterLoginTest, ClosingWhileTheLoginWaitsSendsNothingAndTheOperatorsNextOpeningIsHisOwn) {
+  const QString design = form.Caption();
+  const struct {
+    const char* way;
+    std::function<void(PacketSpotfrm&)> close;
+  } closings[] = {
+      {"Close Port", [](PacketSpotfrm& w) { Click(w.Command2); }},
+      {"the window closed", [](PacketSpotfrm& w) { w.Unload(); }},
+  };
+  for (const auto& closing : closings) {
+    SCOPED_TRACE(closing.way);
+    node.holdPrompt = false;
+    PacketSpotfrm& w = LoggedInAndHidden({"Q1ABC"});
+    NodeGone(w);
+    ASSERT_TRUE(node.Listen());
+    node.holdPrompt = true;
+    ConnectedAgain(w);
+    ShowActive(w);
+    closing.close(w);
+    EXPECT_EQ(form.Caption(), design);
+    ASSERT_TRUE(node.WaitUntilGone());
+    EXPECT_EQ(node.Received(), "");
+
+    // Opened again by the operator (the window closed opens it as it loads), the node prompts,
+    // and waits for him.
+    const int before = node.Connections();
+    PacketSpotfrm& opened = Instance<PacketSpotfrm>();
+    ShowActive(opened);
+    if (!opened.Label4.Visible()) Click(opened.Command1);
+    ASSERT_TRUE(node.WaitForConnections(before + 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.Winsock1.State() == platform::SocketConnected; }, kBoundMs));
+    node.Prompt();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.ReceivedText.Text().endsWith("login: "); }, kBoundMs));
+    node.Prompt();  // what the window sent at the first prompt has come by the second
+    EXPECT_EQ(node.ReceivedBeforePrompt(), "");
+    EXPECT_EQ(form.Caption(), design);
+    Click(opened.Command2);
   }
 }
 
