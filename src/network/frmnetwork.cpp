@@ -559,10 +559,24 @@ void frmNetwork::WinsockClient_Connect() { NetworkUpdateProcedure(); }
 void frmNetwork::WinsockClient_Close() {
   SkipOnError(lcNetwork, [this] {
     CheckConnections();
+    lblStatus.SetCaption(StateText(WinsockClient.State()));
+    ShowServerClosed();
     for (int row = 1; row <= PeerCount + 2; ++row) NetStationBand[row].clear();
     ClearBandGrid();
     Timer2.SetEnabled(true);
   });
+}
+
+// A server that refuses this PC closes each connection at once: the drops after the first are
+// named again only once the server has sent something, or the retries would push the station's
+// messages out of the log.
+void frmNetwork::ShowServerClosed() {
+  if (serverCloseShown_) return;
+  serverCloseShown_ = true;
+  AppendToOutput(QStringLiteral("The server, %1, closed the connection. This PC tries again every %2 seconds.")
+                     .arg(platform::TrimBlanks(app::ServerName))
+                     .arg(Timer2.Interval() / 1000) +
+                 CrLf2);
 }
 
 void frmNetwork::tcpWinsock_Close(int Index) {
@@ -701,6 +715,7 @@ void frmNetwork::WinsockClient_DataArrival(std::int32_t bytesTotal) {
 }
 
 void frmNetwork::ReceiveFromServer(const QString& received) {
+  if (!received.isEmpty()) serverCloseShown_ = false;
   clientRecords_.Append(received);
   HandleWholeRecords(clientRecords_, [this](const Record& record) { HandleClientRecord(record); });
 }

@@ -572,6 +572,38 @@ TEST_F(StationMessages, AMessageTypedWhileTheServerIsDownStaysInTheBoxAndTheLogS
       << "sent, it is logged when the server relays it";
 }
 
+// Every close of the server shows in the status and is named in the log; one that comes again
+// before the server has sent anything, as when the server refuses this PC or has no room for it
+// and closes each connection at once, is not named again, however often the client tries.
+TEST_F(StationMessages, AClientNamesTheServersCloseOnceUntilTheServerSendsAgain) {
+  QTcpServer shack;
+  ASSERT_TRUE(shack.listen(QHostAddress::LocalHost));
+  std::unique_ptr<QTcpSocket> link = ClientOf(shack);
+  frmNetwork& net = ShownAsClient(*link);
+  const QString before = net.txtOutput.Text();
+  const QString closed = "The server, 127.0.0.1, closed the connection. This PC tries again every 15 seconds.\r\n\r\n";
+  const auto closes = [&](QTcpSocket& link, const QString& sent) {
+    link.write(sent.toLatin1());
+    link.disconnectFromHost();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return net.WinsockClient.State() == platform::SocketClosed; }, kNetworkWait));
+    EXPECT_EQ(net.lblStatus.Caption(), "Closed");
+  };
+  const auto reconnects = [&] {
+    net.Timer2.Tick();
+    EXPECT_TRUE(shack.waitForNewConnection(kNetworkWait));
+    return std::unique_ptr<QTcpSocket>(shack.nextPendingConnection());
+  };
+
+  closes(*link, TableRecord(0, "Shack", "144 M", "CW", ""));
+  EXPECT_EQ(net.txtOutput.Text(), before + closed);
+  for (int refused = 0; refused < 2; ++refused) {
+    closes(*reconnects(), QString());
+    EXPECT_EQ(net.txtOutput.Text(), before + closed) << "the same drop again";
+  }
+  closes(*reconnects(), TableRecord(0, "Shack", "144 M", "CW", ""));
+  EXPECT_EQ(net.txtOutput.Text(), before + closed + closed) << "the server had spoken";
+}
+
 TEST_F(StationMessages, SyncClocksOnAClientSendsItsTimeAndTakesTheServersAnswerHoweverItArrives) {
   QTcpServer shack;
   ASSERT_TRUE(shack.listen(QHostAddress::LocalHost));
