@@ -48,6 +48,10 @@ constexpr int QueueOverflowError = 10055;  // the socket cut a peer that read no
 constexpr std::uint32_t RefusalNoticeSpacing = 60000;  // milliseconds
 constexpr std::size_t MaxAddressesNamedPerMinute = 3;
 constexpr std::size_t MaxAddressesCounted = 4096;
+// Malformed allow entries named in the log and the error output, and the characters shown of each:
+// the setting may hold thousands, or one very long.
+constexpr qsizetype MaxAllowEntriesNamed = 5;
+constexpr qsizetype MaxAllowEntryShown = 64;
 
 const QString CrLf = QStringLiteral("\r\n");
 const QString CrLf2 = CrLf + CrLf;
@@ -65,6 +69,33 @@ const QString BroadcastQuestion =
 // "1 address", "2 addresses".
 QString Counted(qint64 count, const char* one, const char* many) {
   return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+}
+
+// A character as an escape: "\x1b", "\u202e", "\U000e0001".
+QString Escape(char32_t character) {
+  const uint code = character;
+  if (code <= 0xFF) return QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+  if (code <= 0xFFFF) return QStringLiteral("\\u%1").arg(code, 4, 16, QLatin1Char('0'));
+  return QStringLiteral("\\U%1").arg(code, 8, 16, QLatin1Char('0'));
+}
+
+// An allow entry as the operator reads it, on the screen or a terminal: what is no visible
+// character (a control or format character, a blank, a line break) as an escape, a backslash
+// doubled, and a long entry cut.
+QString ShownAllowEntry(const QString& entry) {
+  const QList<uint> characters = entry.toUcs4();
+  QString shown;
+  for (const char32_t character : characters.first(std::min(characters.size(), MaxAllowEntryShown))) {
+    if (character == U'\\') {
+      shown += QStringLiteral("\\\\");
+    } else if (QChar::isPrint(character) && !QChar::isSpace(character)) {
+      shown += QChar::fromUcs4(character);
+    } else {
+      shown += Escape(character);
+    }
+  }
+  if (characters.size() > MaxAllowEntryShown) shown += QStringLiteral("...");
+  return shown;
 }
 
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -390,15 +421,20 @@ void frmNetwork::ShowListenFailure(int port, const platform::RuntimeError& failu
 }
 
 // A malformed entry would let in more than its writer meant, so it is left out; the operator
-// learns which, once.
+// learns which, once, the first few by name.
 void frmNetwork::ShowMalformedAllowEntries() {
   const QStringList malformed = platform::MalformedStationAllowEntries();
   if (malformed.isEmpty()) return;
+  QStringList named;
+  for (const QString& entry : malformed.first(std::min(malformed.size(), MaxAllowEntriesNamed))) {
+    named << QLatin1Char('"') + ShownAllowEntry(entry) + QLatin1Char('"');
+  }
+  const qsizetype more = malformed.size() - named.size();
   const QString notice =
-      QStringLiteral("This PC leaves out \"%1\" of CORVANE_STATION_ALLOW: an entry is a whole address alone, or a "
+      QStringLiteral("This PC leaves out %1 of CORVANE_STATION_ALLOW: an entry is a whole address alone, or a "
                      "network's own address with \"/\" and its prefix length (\"203.0.113.7\", \"198.51.100.0/24\", "
                      "\"2001:db8::/32\"). Connections from the addresses meant are refused.")
-          .arg(malformed.join(QStringLiteral("\", \"")));
+          .arg(named.join(QStringLiteral(", ")) + (more > 0 ? QStringLiteral(" and %1 more").arg(more) : QString()));
   if (notice == allowNoticeShown_) return;
   allowNoticeShown_ = notice;
   qCWarning(lcNetwork).noquote() << notice;
@@ -523,10 +559,24 @@ void frmNetwork::WinsockClient_Connect() { NetworkUpdateProcedure(); }
 void frmNetwork::WinsockClient_Close() {
   SkipOnError(lcNetwork, [this] {
     CheckConnections();
+    lblStatus.SetCaption(StateText(WinsockClient.State()));
+    ShowServerClosed();
     for (int row = 1; row <= PeerCount + 2; ++row) NetStationBand[row].clear();
     ClearBandGrid();
     Timer2.SetEnabled(true);
   });
+}
+
+// A server that refuses this PC closes each connection at once: the drops after the first are
+// named again only once the server has sent something, or the retries would push the station's
+// messages out of the log.
+void frmNetwork::ShowServerClosed() {
+  if (serverCloseShown_) return;
+  serverCloseShown_ = true;
+  AppendToOutput(QStringLiteral("The server, %1, closed the connection. This PC tries again every %2 seconds.")
+                     .arg(platform::TrimBlanks(app::ServerName))
+                     .arg(Timer2.Interval() / 1000) +
+                 CrLf2);
 }
 
 void frmNetwork::tcpWinsock_Close(int Index) {
@@ -665,6 +715,7 @@ void frmNetwork::WinsockClient_DataArrival(std::int32_t bytesTotal) {
 }
 
 void frmNetwork::ReceiveFromServer(const QString& received) {
+  if (!received.isEmpty()) serverCloseShown_ = false;
   clientRecords_.Append(received);
   HandleWholeRecords(clientRecords_, [this](const Record& record) { HandleClientRecord(record); });
 }

@@ -102,6 +102,8 @@ class frmNetwork : public platform::Form {
   void tcpWinsock_Error(int Index, int Number, const QString& Description);
   void WinsockClient_Connect();
   void WinsockClient_DataArrival(std::int32_t bytesTotal);
+  // The server closed the connection: the status and the message log say so, and the client
+  // tries again.
   void WinsockClient_Close();
 
   // What a connection received, handled record by record in order; an incomplete record waits
@@ -156,6 +158,7 @@ class frmNetwork : public platform::Form {
   void HandleClientRecord(const Record& record);
   int SendToConnectedPeers(const QString& record);
   void ShowMessageNotSent();
+  void ShowServerClosed();
   void LogMessage(const QString& recipient, const QString& sender, const QString& text);
   void AppendToOutput(const QString& text);
   bool AddressedToThisPc(const QString& recipient);
@@ -167,6 +170,7 @@ class frmNetwork : public platform::Form {
   QString helpShown_;            // the help text at the top of the message log
   QString listenFailureShown_;   // the last failure to listen named in the log; shown once
   QString allowNoticeShown_;     // the malformed entries of CORVANE_STATION_ALLOW named in the log
+  bool serverCloseShown_ = false;  // the server's last close is named in the log, and it sent nothing since
   std::map<QString, std::uint32_t> refusalsNamed_;  // addresses named in the last minute, and when
   qint64 refusalsFolded_ = 0;    // refusals not named since foldingSince_
   std::uint32_t foldingSince_ = 0;

@@ -21,7 +21,10 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -206,16 +209,56 @@ std::optional<Subnet> AllowedSubnet(const QString& entry) {
   return net;
 }
 
-QStringList StationAllowEntries() {
+// CORVANE_STATION_ALLOW read into what it admits and what it leaves out, once for each text it
+// has: a long list read for every connection would make each refusal cost the listener dearly.
+struct StationAllowList {
+  QByteArray setting;
+  std::vector<Subnet> subnets;
+  QStringList malformed;
+};
+
+StationAllowList ReadStationAllow(const QByteArray& setting) {
   static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
-  return Environ(QStringLiteral("CORVANE_STATION_ALLOW")).split(separators, Qt::SkipEmptyParts);
+  StationAllowList list{setting, {}, {}};
+  for (const QString& entry : QString::fromLocal8Bit(setting).split(separators, Qt::SkipEmptyParts)) {
+    if (const std::optional<Subnet> net = AllowedSubnet(entry)) {
+      list.subnets.push_back(*net);
+    } else {
+      list.malformed << entry;
+    }
+  }
+  return list;
 }
 
+// The list as last read, one for every caller.
+struct KeptStationAllow {
+  std::mutex lock;
+  StationAllowList list;
+};
+
+KeptStationAllow& StationAllowKept() {
+  static KeptStationAllow kept;
+  return kept;
+}
+
+// Runs `use` on the list as the setting now reads, under the list's lock.
+template <class Use>
+auto WithStationAllow(const Use& use) {
+  KeptStationAllow& kept = StationAllowKept();
+  const std::lock_guard<std::mutex> held(kept.lock);
+  const QByteArray setting = qgetenv("CORVANE_STATION_ALLOW");
+  if (setting != kept.list.setting) kept.list = ReadStationAllow(setting);
+  return use(std::as_const(kept.list));
+}
+
+// An IPv4 peer mapped into IPv6 is in a subnet of either kind.
 bool NamedInStationAllow(const QHostAddress& address) {
-  const QStringList entries = StationAllowEntries();
-  return std::any_of(entries.begin(), entries.end(), [&](const QString& entry) {
-    const std::optional<Subnet> net = AllowedSubnet(entry);
-    return net && (Unmapped(address).isInSubnet(*net) || address.isInSubnet(*net));
+  const QHostAddress unmapped = Unmapped(address);
+  const bool mapped = unmapped.protocol() != address.protocol();
+  return WithStationAllow([&](const StationAllowList& list) {
+    return std::any_of(list.subnets.begin(), list.subnets.end(), [&](const Subnet& net) {
+      return unmapped.isInSubnet(net) || (mapped && address.isInSubnet(net));
+    });
   });
 }
 
@@ -313,9 +356,7 @@ bool StationPeerAllowed(const QString& address) {
 }
 
 QStringList MalformedStationAllowEntries() {
-  QStringList malformed = StationAllowEntries();
-  malformed.removeIf([](const QString& entry) { return AllowedSubnet(entry).has_value(); });
-  return malformed;
+  return WithStationAllow([](const StationAllowList& list) { return list.malformed; });
 }
 
 PeerAddressForTesting::PeerAddressForTesting(const QString& address) { ScriptedPeerAddress() = address; }

@@ -40,7 +40,8 @@ QString LocalHostName();
 // LAN and only its LAN: loopback, private (10/8, 172.16/12, 192.168/16, IPv6 unique-local fc00::/7)
 // and link-local (169.254/16, fe80::/10) addresses, IPv4 ones also when mapped into IPv6; and
 // the addresses and subnets CORVANE_STATION_ALLOW names, separated by commas or blanks
-// ("203.0.113.7, 198.51.100.0/24, 2001:db8::/32"). No address is none of these.
+// ("203.0.113.7, 198.51.100.0/24, 2001:db8::/32"). No address is none of these. The setting is
+// read once for each text it has, not for every peer.
 bool StationPeerAllowed(const QString& address);
 
 // The entries of CORVANE_STATION_ALLOW that StationPeerAllowed leaves out. An entry is a whole

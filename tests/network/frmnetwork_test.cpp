@@ -32,6 +32,7 @@
 #include <memory>
 #include <vector>
 
+#include "capturedmessages.h"
 #include "formtesting.h"
 #include "keptcurrentfolder.h"
 #include "mountedshare.h"
@@ -571,6 +572,38 @@ TEST_F(StationMessages, AMessageTypedWhileTheServerIsDownStaysInTheBoxAndTheLogS
       << "sent, it is logged when the server relays it";
 }
 
+// Every close of the server shows in the status and is named in the log; one that comes again
+// before the server has sent anything, as when the server refuses this PC or has no room for it
+// and closes each connection at once, is not named again, however often the client tries.
+TEST_F(StationMessages, AClientNamesTheServersCloseOnceUntilTheServerSendsAgain) {
+  QTcpServer shack;
+  ASSERT_TRUE(shack.listen(QHostAddress::LocalHost));
+  std::unique_ptr<QTcpSocket> link = ClientOf(shack);
+  frmNetwork& net = ShownAsClient(*link);
+  const QString before = net.txtOutput.Text();
+  const QString closed = "The server, 127.0.0.1, closed the connection. This PC tries again every 15 seconds.\r\n\r\n";
+  const auto closes = [&](QTcpSocket& link, const QString& sent) {
+    link.write(sent.toLatin1());
+    link.disconnectFromHost();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return net.WinsockClient.State() == platform::SocketClosed; }, kNetworkWait));
+    EXPECT_EQ(net.lblStatus.Caption(), "Closed");
+  };
+  const auto reconnects = [&] {
+    net.Timer2.Tick();
+    EXPECT_TRUE(shack.waitForNewConnection(kNetworkWait));
+    return std::unique_ptr<QTcpSocket>(shack.nextPendingConnection());
+  };
+
+  closes(*link, TableRecord(0, "Shack", "144 M", "CW", ""));
+  EXPECT_EQ(net.txtOutput.Text(), before + closed);
+  for (int refused = 0; refused < 2; ++refused) {
+    closes(*reconnects(), QString());
+    EXPECT_EQ(net.txtOutput.Text(), before + closed) << "the same drop again";
+  }
+  closes(*reconnects(), TableRecord(0, "Shack", "144 M", "CW", ""));
+  EXPECT_EQ(net.txtOutput.Text(), before + closed + closed) << "the server had spoken";
+}
+
 TEST_F(StationMessages, SyncClocksOnAClientSendsItsTimeAndTakesTheServersAnswerHoweverItArrives) {
   QTcpServer shack;
   ASSERT_TRUE(shack.listen(QHostAddress::LocalHost));
@@ -873,32 +906,47 @@ TEST_F(NetworkWindow, APcThatReachesItsOwnListenerFromOutsideTheLanServesInstead
 
 // What QHostAddress alone reads as a subnet ("203" as 203.0.0.0/8, "/0" as everything) and an address
 // with bits past its prefix length would let in more than its writer meant: such an entry lets no
-// one in, and the log names it once.
-TEST_F(NetworkWindow, AMalformedAllowEntryLetsNoOneInAndIsNamedInTheLogOnce) {
+// one in, and the log and the error output name it once, as the operator can read it on the screen
+// and the terminal: what is no visible character as an escape, the first five entries and a count
+// of the rest, a long entry cut.
+TEST_F(NetworkWindow, AMalformedAllowEntryLetsNoOneInAndIsNamedOnceAsTheOperatorCanReadIt) {
   const struct {
     const char* setting;
     bool accepted;          // a PC at 203.0.113.5
     const char* malformed;  // as the log names the entries left out
   } cases[] = {
-      {"/0", false, "\"/0\""},
-      {"/24", false, "\"/24\""},
-      {"203", false, "\"203\""},
-      {"203.0.113", false, "\"203.0.113\""},
-      {"203.0.113.0/33", false, "\"203.0.113.0/33\""},
-      {"203.0.113.5/0", false, "\"203.0.113.5/0\""},
-      {"203.0.113.5/24, 203.0.113.5/8", false, "\"203.0.113.5/24\", \"203.0.113.5/8\""},
-      {"::ffff:203.0.113.5/120", false, "\"::ffff:203.0.113.5/120\""},
-      {"203 /16, 203.0.113.05", false, "\"203\", \"/16\", \"203.0.113.05\""},
-      {"203, 203.0.113.0/24", true, "\"203\""},
+      {"/0", false, R"("/0")"},
+      {"/24", false, R"("/24")"},
+      {"203", false, R"("203")"},
+      {"203.0.113", false, R"("203.0.113")"},
+      {"203.0.113.0/33", false, R"("203.0.113.0/33")"},
+      {"203.0.113.5/0", false, R"("203.0.113.5/0")"},
+      {"203.0.113.5/24, 203.0.113.5/8", false, R"("203.0.113.5/24", "203.0.113.5/8")"},
+      {"::ffff:203.0.113.5/120", false, R"("::ffff:203.0.113.5/120")"},
+      {"203 /16, 203.0.113.05", false, R"("203", "/16", "203.0.113.05")"},
+      {"203, 203.0.113.0/24", true, R"("203")"},
       {"203.0.113.5", true, nullptr},
       {"203.0.113.0/24", true, nullptr},
       {"0.0.0.0/0", true, nullptr},
       {"::ffff:203.0.113.5", true, nullptr},
       {"::ffff:203.0.113.0/120", true, nullptr},
+      // Control characters, C0, DEL and C1 (in UTF-8), and what else shows nothing or moves the text.
+      {"203.0.113.5\x1b]0;owned\a\x1b[2J", false, R"("203.0.113.5\x1b]0;owned\x07\x1b[2J")"},
+      {"\x7f" "203.0.113.5,\xc2\x9b" "31m", false, R"("\x7f203.0.113.5", "\x9b31m")"},
+      // A byte-order mark opening the setting is no part of it; inside, it is.
+      {"\xef\xbb\xbf" "203.0.113.5 \xef\xbb\xbf" "203.0.113.6", true, R"("\ufeff203.0.113.6")"},
+      {"\xe2\x80\xae" "5.311.0.302\xe2\x80\xa8" "x\xc2\xa0" "y", false, R"("\u202e5.311.0.302\u2028x\xa0y")"},
+      {"\xf3\xa0\x80\x81" "203.0.113.5", false, R"("\U000e0001203.0.113.5")"},
+      {"r\xc3\xa9seau, 203.0.113.\xff", false, "\"r\xc3\xa9seau\", \"203.0.113.\xef\xbf\xbd\""},
+      {R"(203\x1b)", false, R"("203\\x1b")"},
+      {"1 2 3 4 5 6 7, 203.0.113.5", true, R"("1", "2", "3", "4", "5" and 2 more)"},
+      {"0123456789012345678901234567890123456789012345678901234567890123456789", false,
+       R"("0123456789012345678901234567890123456789012345678901234567890123...")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
     environment.Set("CORVANE_STATION_ALLOW", c.setting);
+    const CapturedMessages errorOutput;
     ServerListening();
     frmNetwork& net = Network();
     for (int click = 0; click < 2; ++click) QTest::mouseClick(net.Check1.Widget(), Qt::LeftButton);
@@ -918,13 +966,15 @@ TEST_F(NetworkWindow, AMalformedAllowEntryLetsNoOneInAndIsNamedInTheLogOnce) {
     }
     const QString log = net.txtOutput.Text();
     EXPECT_EQ(log.count("This PC leaves out"), c.malformed ? 1 : 0) << "once, whatever the connections";
+    EXPECT_EQ(errorOutput.Messages().filter("This PC leaves out").size(), c.malformed ? 1 : 0);
     if (c.malformed) {
-      EXPECT_EQ(log.count(QStringLiteral("This PC leaves out %1 of CORVANE_STATION_ALLOW: an entry is a whole "
-                                         "address alone, or a network's own address with \"/\" and its prefix "
-                                         "length (\"203.0.113.7\", \"198.51.100.0/24\", \"2001:db8::/32\"). "
-                                         "Connections from the addresses meant are refused.\r\n\r\n")
-                              .arg(c.malformed)),
-                1);
+      const QString notice =
+          QStringLiteral("This PC leaves out %1 of CORVANE_STATION_ALLOW: an entry is a whole address alone, or a "
+                         "network's own address with \"/\" and its prefix length (\"203.0.113.7\", "
+                         "\"198.51.100.0/24\", \"2001:db8::/32\"). Connections from the addresses meant are refused.")
+              .arg(QString::fromUtf8(c.malformed));
+      EXPECT_EQ(log.count(notice + "\r\n\r\n"), 1);
+      EXPECT_TRUE(errorOutput.Messages().contains("corvane.network: " + notice));
     }
     EXPECT_EQ(log.count(RefusalLine("203.0.113.5")), c.accepted ? 0 : 1);
     peers.clear();

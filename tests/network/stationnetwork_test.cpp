@@ -33,9 +33,12 @@ constexpr int kReconnectWait = 15000 + peertesting::kBoundMs;
 // One PC: the peer program in its own folders, started and stopped by its process id.
 class StationPc {
  public:
-  // Port 0: the server takes any free port, which ListeningPort() then tells.
-  StationPc(const QString& hostName, const QString& serverName, const QString& band, const QString& mode, int port)
+  // Port 0: the server takes any free port, which ListeningPort() then tells. With a peer address,
+  // every PC that connects to it reads as coming from there.
+  StationPc(const QString& hostName, const QString& serverName, const QString& band, const QString& mode, int port,
+            const QString& peerAddress = QString())
       : arguments_({serverName, band, mode}) {
+    if (!peerAddress.isEmpty()) arguments_ << peerAddress;
     EXPECT_TRUE(root_.isValid());
     const QDir root(root_.path());
     EXPECT_TRUE(root.mkpath("home/.config"));
@@ -165,6 +168,35 @@ TEST(StationNetwork, AMessageFromThisWindowComesBackOnceAndSyncClocksReturnsInTh
   platform::Clock::SetFake(QDateTime(QDate(2031, 7, 4), QTime(3, 21, 9)), 2.0);
   QTest::mouseClick(net.Command3.Widget(), Qt::LeftButton);
   EXPECT_TRUE(third.Receives("<Date:>2031/07/04<Time:>03:21:09")) << "the server set its clock to the time sent";
+  platform::UnloadAll();
+}
+
+// The server refuses this window's PC as one from outside the LAN: it takes each connection and
+// closes it at once. The client's status shows the drop, and its log names it once however often
+// it tries again.
+TEST(StationNetwork, AClientTheServerRefusesShowsTheDropAndNamesItOnce) {
+  StationPc shack("localhost", "", "144 M", "CW", 0, "203.0.113.5");
+  const int port = shack.ListeningPort();
+  ASSERT_NE(port, 0);
+
+  ScopedEnvironment environment;
+  environment.Set("CORVANE_HOST_NAME", "Tent2");
+  environment.Set("CORVANE_STATION_PORT", QByteArray::number(port));
+  environment.Set("CORVANE_FAKE_SET_CLOCK", "1");
+  app::ServerName = "localhost";
+  platform::InstanceWithoutLoad<app::Form1>();
+  network::NetworkEnabled = 1;
+  network::frmNetwork& net = platform::Instance<network::frmNetwork>();
+  ShowActive(net);
+  const QString before = net.txtOutput.Text();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    net.Timer2.Tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return net.WinsockClient.State() == platform::SocketClosed; }, kNetworkWait));
+    EXPECT_EQ(net.lblStatus.Caption(), "Closed") << attempt;
+    EXPECT_EQ(net.txtOutput.Text(),
+              before + "The server, localhost, closed the connection. This PC tries again every 15 seconds.\r\n\r\n")
+        << attempt;
+  }
   platform::UnloadAll();
 }
 

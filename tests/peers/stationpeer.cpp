@@ -3,13 +3,15 @@
 // database there opened, left to its start-up timer, which switches the network on 3 s after the
 // window shows, as in a started program.
 //
-//   stationpeer <server name> <band> <mode>
+//   stationpeer <server name> <band> <mode> [<peer address>]
 //
 // The server name is what the station set-up leaves from the log file path: "" for a log on this
 // PC (the server), the server's name for a log on its share (a client). Band and mode are those
 // of the last session, as the preferences hold them. Once its network is on it prints
 // "listening on <port>" (the port the system gave it when CORVANE_STATION_PORT is 0) or "not
-// listening" (another PC of this machine holds the station port); it runs until it is ended.
+// listening" (another PC of this machine holds the station port); it runs until it is ended. With
+// a peer address, every PC that connects reads as coming from there ("203.0.113.5": from outside
+// the LAN, so it is refused).
 
 #include "app/form1.h"
 #include "app/globals.h"
@@ -20,12 +22,14 @@
 #include "platform/errors.h"
 #include "platform/instances.h"
 #include "platform/paths.h"
+#include "platform/winsock.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -42,10 +46,12 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   application.setQuitOnLastWindowClosed(false);
-  if (argc != 4) {
-    std::fputs("usage: stationpeer <server name> <band> <mode>\n", stderr);
+  if (argc != 4 && argc != 5) {
+    std::fputs("usage: stationpeer <server name> <band> <mode> [<peer address>]\n", stderr);
     return 2;
   }
+  std::optional<platform::PeerAddressForTesting> peerAddress;
+  if (argc == 5) peerAddress.emplace(QString::fromLocal8Bit(argv[4]));
   app::ProgramDir = platform::CurDir();
   app::ProgramDrive = app::ProgramDir.left(1);
   app::ServerName = QString::fromLocal8Bit(argv[1]);

@@ -9,30 +9,12 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "capturedmessages.h"
+
 namespace {
 
 MODULE_VALUE(std::uint8_t, SampleFlag, 1);
 MODULE_VALUE(QString, SampleText, QStringLiteral("start"));
-
-// Collects what the program writes to its logging categories while it lives.
-class CapturedMessages {
- public:
-  CapturedMessages() : previous_(qInstallMessageHandler(&Capture)) { Messages().clear(); }
-  ~CapturedMessages() { qInstallMessageHandler(previous_); }
-  CapturedMessages(const CapturedMessages&) = delete;
-  CapturedMessages& operator=(const CapturedMessages&) = delete;
-
-  static QStringList& Messages() {
-    static QStringList messages;
-    return messages;
-  }
-
- private:
-  static void Capture(QtMsgType, const QMessageLogContext& context, const QString& message) {
-    Messages() << QString::fromUtf8(context.category) + QStringLiteral(": ") + message;
-  }
-  QtMessageHandler previous_;
-};
 
 TEST(ModuleValuesTest, ResetBringsEveryValueBackToItsStart) {
   SampleFlag = 7;
