@@ -188,15 +188,19 @@ void FileCopy(const QString& source, const QString& destination) {
 }
 
 RuntimeError FileOpenError(const QString& nativePath, bool forWriting, int systemError) {
+  if (systemError == EACCES || systemError == EPERM) return RuntimeError(QStringLiteral("Permission denied"), 70);
+  const bool missing = systemError == ENOTDIR || systemError == ENOENT;
+  if (missing && (forWriting || systemError == ENOTDIR)) return RuntimeError(QStringLiteral("Path not found"), 76);
+  if (missing) return RuntimeError(QStringLiteral("File not found"), 53);
+  if (systemError != 0) return FileAccessError(systemError);
+
   const QFileInfo info(nativePath);
   if (!info.dir().exists()) return RuntimeError(QStringLiteral("Path not found"), 76);
   if (!info.exists() && !forWriting) return RuntimeError(QStringLiteral("File not found"), 53);
-  const bool refused =
-      systemError != 0 ? systemError == EACCES || systemError == EPERM
-      : forWriting     ? (info.exists() ? !info.isWritable() : !QFileInfo(info.path()).isWritable())
-                       : !info.isReadable();
+  const bool refused = forWriting ? (info.exists() ? !info.isWritable() : !QFileInfo(info.path()).isWritable())
+                                  : !info.isReadable();
   if (refused) return RuntimeError(QStringLiteral("Permission denied"), 70);
-  return FileAccessError(systemError);
+  return FileAccessError(0);
 }
 
 RuntimeError FileAccessError(int systemError) {

@@ -272,7 +272,8 @@ TEST_F(AsideFileTest, ALinkInASharedStickyFolderIsFollowedOnlyWhenTheWritersOrTh
 
 // A folder on the way may be a link planted in a shared folder too. The system holds the links it
 // follows itself to the same rule only where its protection is on; the writer holds them to it
-// always, also where the shared folder is reached through a link of the writer's own.
+// always, also where the shared folder is reached through a link of the writer's own. A refused
+// link is refused as such, wherever it leads: to a folder not there too.
 TEST_F(AsideFileTest, AFolderOnTheWayThatIsALinkInASharedStickyFolderIsHeldToTheSameRule) {
   if (!MayPlantForAnotherUser()) GTEST_SKIP() << "only root can make another user's link";
   const struct {
@@ -286,28 +287,34 @@ TEST_F(AsideFileTest, AFolderOnTheWayThatIsALinkInASharedStickyFolderIsHeldToThe
       {"the writer's own folder link", ::geteuid(), false, true},
       {"the writer's own folder link, the shared folder reached through a link", ::geteuid(), true, true},
   };
-  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("private")));
-  const QString log = dir_.filePath(QStringLiteral("private/PEGASUS.IN"));
+  enum class LeadsTo { FileThere, FileNotThere, FolderNotThere };
+  const QString private_ = dir_.filePath(QStringLiteral("private"));
+  const QString log = private_ + QStringLiteral("/PEGASUS.IN");
   for (const auto& c : cases) {
-    for (const bool fileThere : {true, false}) {
-      SCOPED_TRACE(std::string(c.what) + (fileThere ? ", to a file there" : ", to a file not there"));
-      QFile::remove(log);
-      if (fileThere) WriteInPlace(log, "the log\r\n", 0600);
+    for (const LeadsTo leadsTo : {LeadsTo::FileThere, LeadsTo::FileNotThere, LeadsTo::FolderNotThere}) {
+      SCOPED_TRACE(std::string(c.what) + (leadsTo == LeadsTo::FileThere      ? ", to a file there"
+                                          : leadsTo == LeadsTo::FileNotThere ? ", to a file not there"
+                                                                             : ", to a folder not there"));
+      QDir(private_).removeRecursively();
+      if (leadsTo != LeadsTo::FolderNotThere) {
+        ASSERT_TRUE(QDir().mkdir(private_));
+      }
+      if (leadsTo == LeadsTo::FileThere) WriteInPlace(log, "the log\r\n", 0600);
       QTemporaryDir shared, own;
       ShareFolder(shared.path());
-      PlantLink(dir_.filePath(QStringLiteral("private")), shared.filePath(QStringLiteral("exchange")), c.linkOwner);
+      PlantLink(private_, shared.filePath(QStringLiteral("exchange")), c.linkOwner);
       PlantLink(shared.path(), own.filePath(QStringLiteral("shared")), ::geteuid());
       const QString folder = c.throughOwnLink ? own.filePath(QStringLiteral("shared")) : shared.path();
 
       try {
         WriteFileAside(folder + QStringLiteral("/exchange/PEGASUS.IN"), "144.2\r\nPH\r\n");
-        EXPECT_TRUE(c.followed) << "followed";
+        EXPECT_TRUE(c.followed && leadsTo != LeadsTo::FolderNotThere) << "written";
         EXPECT_EQ(Contents(log), "144.2\r\nPH\r\n");
       } catch (const RuntimeError& error) {
-        EXPECT_FALSE(c.followed) << error.Description().toStdString();
-        EXPECT_EQ(error.Number(), 70);
-        EXPECT_EQ(QFile::exists(log), fileThere) << "nothing made";
-        if (fileThere) {
+        EXPECT_EQ(error.Number(), !c.followed ? 70 : leadsTo == LeadsTo::FolderNotThere ? 76 : -1)
+            << error.Description().toStdString();
+        EXPECT_EQ(QFile::exists(log), leadsTo == LeadsTo::FileThere) << "nothing made";
+        if (leadsTo == LeadsTo::FileThere) {
           EXPECT_EQ(Contents(log), "the log\r\n");
         }
       }
