@@ -6,6 +6,10 @@
 #include <QList>
 #include <QString>
 
+#include <unistd.h>
+
+#include <utility>
+
 namespace platform {
 
 // Every path the program builds goes through here: the program writes paths with "\"
@@ -57,6 +61,26 @@ RuntimeError FileOpenError(const QString& nativePath, bool forWriting, int syste
 
 // Its 75: described by the system's reason of the failure (errno) where there is one.
 RuntimeError FileAccessError(int systemError);
+
+// An open file descriptor, closed when this goes; -1 holds none.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 // The largest settings or text file the program reads.
 inline constexpr qint64 MaxTextFileBytes = 4 * 1024 * 1024;

@@ -8,8 +8,11 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -319,6 +322,77 @@ TEST_F(AsideFileTest, AFolderOnTheWayThatIsALinkInASharedStickyFolderIsHeldToThe
         }
       }
     }
+  }
+}
+
+// A folder on the way, in a shared folder, may be renamed away by its owner between the check of
+// the way and the write, and a link to the operator's own folder planted in its place: the file is
+// written in the folder that was checked, whether it is made, replaced or written in place, and
+// also by a writer that fills it by its name (the log's copy). The owner is another user where the test may be one, else the writer itself, whose link a second
+// walk by name would follow under any rule.
+TEST_F(AsideFileTest, AFolderSwappedForALinkAfterTheCheckIsNotWrittenThrough) {
+  const bool asRoot = MayPlantForAnotherUser();
+  const uid_t swapper = asRoot ? kAnotherUser : ::geteuid();
+  const struct {
+    const char* what;
+    bool fileThere;
+    bool writtenInPlace;  // another user's file, by an ordinary user
+    bool filledByName;
+  } cases[] = {
+      {"a file made", false, false, false},
+      {"the writer's file, replaced", true, false, false},
+      {"another user's file, written in place", true, true, false},
+      {"a file made and filled by its name", false, false, true},
+  };
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);  // others may look in
+  const QString private_ = dir_.filePath(QStringLiteral("private"));
+  const QString log = private_ + QStringLiteral("/PEGASUS.IN");
+  ASSERT_TRUE(QDir().mkdir(private_));
+  for (const auto& c : cases) {
+    if (c.writtenInPlace && !asRoot) continue;  // only root can make another user's file
+    SCOPED_TRACE(c.what);
+    WriteInPlace(log, "the log\r\n", 0666);
+    QTemporaryDir shared;
+    ShareFolder(shared.path());
+    const QString exchange = shared.filePath(QStringLiteral("exchange"));
+    const QString moved = shared.filePath(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().mkdir(exchange));
+    ShareFolder(exchange, 01777, swapper);
+    if (c.fileThere) WriteInPlace(exchange + QStringLiteral("/PEGASUS.IN"), "the old exchange\r\n", 0666);
+    if (c.writtenInPlace) {
+      SetOwners(log, kAnotherUser, ::getegid());
+      SetOwners(exchange + QStringLiteral("/PEGASUS.IN"), kAnotherUser, ::getegid());
+    }
+    const ActionAfterFileWalk swap([&] {
+      const uid_t writer = ::setfsuid(::geteuid());  // the folder's owner does it, not the writer
+      EXPECT_EQ(::rename(QFile::encodeName(exchange).constData(), QFile::encodeName(moved).constData()), 0);
+      PlantLink(private_, exchange, swapper);
+      ::setfsuid(writer);
+    });
+
+    {
+      std::optional<AsOrdinaryUser> user;
+      if (c.writtenInPlace) user.emplace();
+      try {
+        AsideFile file(exchange + QStringLiteral("/PEGASUS.IN"));
+        if (c.filledByName) {
+          QFile byName(QFile::decodeName(file.Name()));
+          ASSERT_TRUE(byName.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) << file.Name().constData();
+          byName.write("144.2\r\nPH\r\n");
+        } else {
+          file.Write("144.2\r\nPH\r\n");
+        }
+        file.PutInPlace();
+        EXPECT_EQ(Contents(moved + QStringLiteral("/PEGASUS.IN")), "144.2\r\nPH\r\n");
+      } catch (const RuntimeError& error) {
+        ADD_FAILURE() << "refused: " << error.Description().toStdString();
+      }
+    }
+    EXPECT_EQ(Contents(log), "the log\r\n");
+    EXPECT_EQ(QDir(private_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{"PEGASUS.IN"});
+    EXPECT_EQ(QDir(moved).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{"PEGASUS.IN"});
   }
 }
 
