@@ -45,10 +45,12 @@ bool MayFollow(int folder, const struct stat& link) {
 }
 
 // Where the way to a file ends: its folder, held open, its name there, and what stands under
-// that name (never a link: links are followed).
+// that name (never a link: links are followed), held too, so its number is no other file's while
+// this lives.
 struct FilePlace {
   FileDescriptor folder;
   QByteArray name;
+  FileDescriptor file;
   std::optional<struct stat> found;
 };
 
@@ -77,7 +79,7 @@ class WayToFile {
         continue;
       }
       FileDescriptor found(::openat(folder.Get(), part.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-      if (found.Get() < 0 && last && errno == ENOENT) return {std::move(folder), part, std::nullopt};
+      if (found.Get() < 0 && last && errno == ENOENT) return {std::move(folder), part, std::move(found), {}};
       if (found.Get() < 0) Fail(errno);
       struct stat status {};
       if (::fstat(found.Get(), &status) != 0) Fail(errno);
@@ -86,7 +88,7 @@ class WayToFile {
         if (leadsTo.startsWith('/')) folder = Open(AT_FDCWD, "/", O_DIRECTORY);
         left = leadsTo.split('/') + left;
       } else if (last) {
-        return {std::move(folder), part, status};
+        return {std::move(folder), part, std::move(found), status};
       } else if (S_ISDIR(status.st_mode)) {
         folder = std::move(found);
       } else {
@@ -170,13 +172,17 @@ bool AsideFile::WritableOnlyInPlace(const struct stat& file) const {
   return user != 0 && user != file.st_uid && user != folder.st_uid;
 }
 
-// Only the file that was checked is opened: in a shared folder its owner may put a link, a FIFO or
-// another file in its place meanwhile. The open makes nothing, so the system's protection of
-// other users' files in sticky folders (fs.protected_regular) has no cause to refuse it.
+// Only the file that was checked, and is still held, is opened: in a shared folder its owner may
+// put a link, a FIFO or another file in its place meanwhile, or take it away, and then the write
+// is refused as a file no longer there to be written. The open makes nothing, so the system's
+// protection of other users' files in sticky folders (fs.protected_regular) has no cause to refuse it.
 void AsideFile::OpenInPlace(const struct stat& checked) {
   inPlace_ = true;
   fd_ = ::openat(folder_.Get(), targetName_.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) Fail(errno);
+  if (fd_ < 0) {
+    const bool replacedMeanwhile = errno == ENOENT || errno == ELOOP || errno == ENXIO;  // nothing, a link, a FIFO
+    Fail(replacedMeanwhile ? 0 : errno);
+  }
   struct stat opened {};
   if (::fstat(fd_, &opened) != 0 || opened.st_dev != checked.st_dev || opened.st_ino != checked.st_ino) {
     Discard();

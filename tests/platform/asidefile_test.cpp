@@ -1,6 +1,7 @@
 #include "platform/asidefile.h"
 
 #include "platform/errors.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -396,6 +397,61 @@ TEST_F(AsideFileTest, AFolderSwappedForALinkAfterTheCheckIsNotWrittenThrough) {
   }
 }
 
+// Another user's file written in place may be taken away by its owner after the check, or
+// replaced by a link, a FIFO, or a FIFO a reader holds open (which an open for writing does not
+// wait for): the write is refused as a file no longer there to be written, and nothing is written.
+TEST_F(AsideFileTest, AFileToBeWrittenInPlaceThatIsReplacedAfterTheCheckIsRefused) {
+  if (!MayPlantForAnotherUser()) GTEST_SKIP() << "only root can make another user's file";
+  enum class Becomes { Nothing, Link, Fifo, FifoWithReader };
+  ShareFolder(dir_.path());
+  const QByteArray target = QFile::encodeName(target_);
+  const QString log = dir_.filePath(QStringLiteral("contest.db"));
+  WriteInPlace(log, "the log\r\n", 0666);
+  const struct {
+    const char* what;
+    Becomes becomes;
+  } cases[] = {{"taken away", Becomes::Nothing},
+               {"a link", Becomes::Link},
+               {"a FIFO", Becomes::Fifo},
+               {"a FIFO a reader holds open", Becomes::FifoWithReader}};
+  for (const auto& [what, becomes] : cases) {
+    SCOPED_TRACE(what);
+    WriteInPlace(target_, "old\r\n", 0666);
+    SetOwners(target_, kAnotherUser, ::getegid());
+    FileDescriptor reader;
+    const ActionAfterFileWalk replace([&] {
+      const uid_t writer = ::setfsuid(::geteuid());  // the file's owner does it, not the writer
+      EXPECT_EQ(::unlink(target.constData()), 0);
+      if (becomes == Becomes::Link) PlantLink(log, target_, kAnotherUser);
+      if (becomes == Becomes::Fifo || becomes == Becomes::FifoWithReader) {
+        EXPECT_EQ(::mkfifo(target.constData(), 0666), 0);
+        EXPECT_EQ(::chmod(target.constData(), 0666), 0);
+        EXPECT_EQ(::chown(target.constData(), kAnotherUser, static_cast<gid_t>(-1)), 0);
+      }
+      if (becomes == Becomes::FifoWithReader) reader = FileDescriptor(::open(target.constData(), O_RDONLY | O_NONBLOCK));
+      ::setfsuid(writer);
+    });
+
+    try {
+      const AsOrdinaryUser user;
+      ASSERT_TRUE(user.Active());
+      WriteFileAside(target_, "new\r\n");
+      ADD_FAILURE() << "written";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.Number(), 75);
+      EXPECT_EQ(error.Description(), "Path/File access error");
+    }
+    EXPECT_EQ(Contents(log), "the log\r\n");
+    if (becomes == Becomes::FifoWithReader) {
+      char got[16];
+      EXPECT_EQ(::read(reader.Get(), got, sizeof got), 0) << "nothing went down the FIFO";
+    }
+    if (becomes != Becomes::Nothing) {
+      ASSERT_EQ(::unlink(target.constData()), 0);
+    }
+  }
+}
+
 // Each link of a chain is checked in its own folder, for the user the system checks files with.
 TEST_F(AsideFileTest, EachLinkOfAChainIsCheckedForTheUserTheSystemChecksFilesWith) {
   if (!MayPlantForAnotherUser()) GTEST_SKIP() << "only root can make another user's link";
@@ -447,3 +503,4 @@ TEST_F(AsideFileTest, AnotherUsersFileTheUserMayWriteInASharedStickyFolderIsWrit
 }
 
 }  // namespace
+
