@@ -175,11 +175,12 @@ void FileCopy(const QString& source, const QString& destination) {
 
 RuntimeError FileOpenError(const QString& nativePath, bool forWriting, int systemError) {
   if (systemError == EACCES || systemError == EPERM) return RuntimeError(QStringLiteral("Permission denied"), 70);
-  const bool missing = systemError == ENOTDIR || systemError == ENOENT;
-  if (missing && (forWriting || systemError == ENOTDIR)) return RuntimeError(QStringLiteral("Path not found"), 76);
-  if (missing) return RuntimeError(QStringLiteral("File not found"), 53);
-  if (systemError != 0) return FileAccessError(systemError);
+  if (systemError == ENOTDIR || (systemError == ENOENT && forWriting)) {
+    return RuntimeError(QStringLiteral("Path not found"), 76);
+  }
+  if (systemError != 0 && systemError != ENOENT) return FileAccessError(systemError);
 
+  // Nothing refused: what is missing, the file or its folder, is seen at the path.
   const QFileInfo info(nativePath);
   if (!info.dir().exists()) return RuntimeError(QStringLiteral("Path not found"), 76);
   if (!info.exists() && !forWriting) return RuntimeError(QStringLiteral("File not found"), 53);
@@ -197,12 +198,13 @@ QByteArray ReadRegularFile(const QString& nativePath, qint64 maxBytes) {
   const QByteArray name = QFile::encodeName(nativePath);
   struct stat status {};
   // Opening a device can act on it (a serial port raises its lines), so it is not even opened.
-  if (::stat(name.constData(), &status) != 0) throw FileOpenError(nativePath, false);
+  // The system's error says a refusal, such as a link it does not follow (fs.protected_symlinks).
+  if (::stat(name.constData(), &status) != 0) throw FileOpenError(nativePath, false, errno);
   if (!S_ISREG(status.st_mode)) throw NotARegularFile(nativePath);
   // Without O_NONBLOCK, a FIFO put in the file's place meanwhile would wait for a writer for ever.
   const FileDescriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.Get() < 0) throw FileOpenError(nativePath, false);
-  if (::fstat(file.Get(), &status) != 0) throw FileOpenError(nativePath, false);
+  if (file.Get() < 0) throw FileOpenError(nativePath, false, errno);
+  if (::fstat(file.Get(), &status) != 0) throw FileOpenError(nativePath, false, errno);
   if (!S_ISREG(status.st_mode)) throw NotARegularFile(nativePath);
   if (status.st_size > maxBytes) throw FileTooLarge(nativePath, maxBytes);
 
@@ -214,7 +216,7 @@ QByteArray ReadRegularFile(const QString& nativePath, qint64 maxBytes) {
     if (got == 0) return content;
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw FileOpenError(nativePath, false);
+      throw FileOpenError(nativePath, false, errno);
     }
     if (content.size() + got > maxBytes) throw FileTooLarge(nativePath, maxBytes);
     content.append(block, got);
