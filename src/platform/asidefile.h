@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/paths.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -20,11 +24,14 @@ namespace platform {
 // In a sticky folder that everyone may write, a link is followed only when it is the user's or the
 // folder owner's, as the system's protected-links rule has it, also where the link is a folder on
 // the way to the file; another is refused (70).
+// The way to the file is walked once, folder by folder from the one held before, and the folder
+// it ends in is held until the file is in place: the file is made, written and renamed there,
+// even if a folder on the way is renamed or swapped for a link meanwhile.
 // An existing target the user may not write is refused, as writing it in place would be. One the
 // user may write but not replace (a folder the user may not add files to, or another user's file
 // in a sticky folder) is written in place instead: its old content goes at the first Write, and a
 // failure after that leaves it part-written.
-// Errors are RuntimeErrors numbered as FileOpenError numbers them, for the target.
+// Errors are RuntimeErrors numbered as FileOpenError numbers the system's error of the failure.
 class AsideFile {
  public:
   // Makes the new, empty file beside the target (a native path).
@@ -35,19 +42,27 @@ class AsideFile {
   AsideFile& operator=(const AsideFile&) = delete;
 
   void Write(QByteArrayView bytes);
-  // The written file's name, for a writer that fills it by name (a database copy) before PutInPlace.
+  // A name of the written file, for a writer that fills it by name (a database copy) before
+  // PutInPlace. It leads through the held folder, so it is valid only while this lives.
   const QByteArray& Name() const { return name_; }
   // Flushes the new file to the disk and renames it over the target.
   void PutInPlace();
 
  private:
-  void OpenInPlace(const QByteArray& targetName, const struct stat& checked);
-  void MakeBeside(const QByteArray& targetName);
+  bool MayWriteTarget() const;
+  bool WritableOnlyInPlace(const struct stat& file) const;
+  void OpenInPlace(const struct stat& checked);
+  void MakeBeside();
+  void Written(const QByteArray& nameInFolder);
+  void FlushFolder() const;
   void Discard();
   [[noreturn]] void Fail(int systemError) const;
 
-  QString target_;       // the file that is replaced, links resolved
-  QByteArray name_;      // the file written, until it is put in place: the new one, or the target
+  QString target_;            // the file as the caller named it
+  FileDescriptor folder_;     // the folder the way to the file ends in, held until the file is in place
+  QByteArray targetName_;     // the file's name in it, links resolved
+  QByteArray writtenName_;    // the name in it of the file written, until it is put in place
+  QByteArray name_;           // what Name() gives
   bool inPlace_ = false;
   int fd_ = -1;
 };
@@ -58,5 +73,16 @@ int WriteWhole(int fd, QByteArrayView bytes);
 
 // Replaces a file (a native path) by these bytes through an AsideFile.
 void WriteFileAside(const QString& nativeTarget, QByteArrayView bytes);
+
+// Test seam: while one of these lives, every AsideFile runs its action between the walk that
+// checks the way to the file and the file's making or opening, where another user of a shared
+// folder could change the way. One at a time.
+class ActionAfterFileWalk {
+ public:
+  explicit ActionAfterFileWalk(std::function<void()> action);
+  ~ActionAfterFileWalk();
+  ActionAfterFileWalk(const ActionAfterFileWalk&) = delete;
+  ActionAfterFileWalk& operator=(const ActionAfterFileWalk&) = delete;
+};
 
 }  // namespace platform

@@ -117,20 +117,6 @@ RuntimeError FileTooLarge(const QString& nativePath, qint64 maxBytes) {
                       75);
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 QString JoinPath(const QString& folder, const QString& name) {
@@ -188,15 +174,20 @@ void FileCopy(const QString& source, const QString& destination) {
 }
 
 RuntimeError FileOpenError(const QString& nativePath, bool forWriting, int systemError) {
+  if (systemError == EACCES || systemError == EPERM) return RuntimeError(QStringLiteral("Permission denied"), 70);
+  if (systemError == ENOTDIR || (systemError == ENOENT && forWriting)) {
+    return RuntimeError(QStringLiteral("Path not found"), 76);
+  }
+  if (systemError != 0 && systemError != ENOENT) return FileAccessError(systemError);
+
+  // Nothing refused: what is missing, the file or its folder, is seen at the path.
   const QFileInfo info(nativePath);
   if (!info.dir().exists()) return RuntimeError(QStringLiteral("Path not found"), 76);
   if (!info.exists() && !forWriting) return RuntimeError(QStringLiteral("File not found"), 53);
-  const bool refused =
-      systemError != 0 ? systemError == EACCES || systemError == EPERM
-      : forWriting     ? (info.exists() ? !info.isWritable() : !QFileInfo(info.path()).isWritable())
-                       : !info.isReadable();
+  const bool refused = forWriting ? (info.exists() ? !info.isWritable() : !QFileInfo(info.path()).isWritable())
+                                  : !info.isReadable();
   if (refused) return RuntimeError(QStringLiteral("Permission denied"), 70);
-  return FileAccessError(systemError);
+  return FileAccessError(0);
 }
 
 RuntimeError FileAccessError(int systemError) {
@@ -207,12 +198,13 @@ QByteArray ReadRegularFile(const QString& nativePath, qint64 maxBytes) {
   const QByteArray name = QFile::encodeName(nativePath);
   struct stat status {};
   // Opening a device can act on it (a serial port raises its lines), so it is not even opened.
-  if (::stat(name.constData(), &status) != 0) throw FileOpenError(nativePath, false);
+  // The system's error says a refusal, such as a link it does not follow (fs.protected_symlinks).
+  if (::stat(name.constData(), &status) != 0) throw FileOpenError(nativePath, false, errno);
   if (!S_ISREG(status.st_mode)) throw NotARegularFile(nativePath);
   // Without O_NONBLOCK, a FIFO put in the file's place meanwhile would wait for a writer for ever.
   const FileDescriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.Get() < 0) throw FileOpenError(nativePath, false);
-  if (::fstat(file.Get(), &status) != 0) throw FileOpenError(nativePath, false);
+  if (file.Get() < 0) throw FileOpenError(nativePath, false, errno);
+  if (::fstat(file.Get(), &status) != 0) throw FileOpenError(nativePath, false, errno);
   if (!S_ISREG(status.st_mode)) throw NotARegularFile(nativePath);
   if (status.st_size > maxBytes) throw FileTooLarge(nativePath, maxBytes);
 
@@ -224,7 +216,7 @@ QByteArray ReadRegularFile(const QString& nativePath, qint64 maxBytes) {
     if (got == 0) return content;
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw FileOpenError(nativePath, false);
+      throw FileOpenError(nativePath, false, errno);
     }
     if (content.size() + got > maxBytes) throw FileTooLarge(nativePath, maxBytes);
     content.append(block, got);

@@ -6,6 +6,10 @@
 #include <QList>
 #include <QString>
 
+#include <unistd.h>
+
+#include <utility>
+
 namespace platform {
 
 // Every path the program builds goes through here: the program writes paths with "\"
@@ -48,12 +52,36 @@ void FileCopy(const QString& source, const QString& destination);
 // The run-time error for a file that could not be opened or written, numbered as the program
 // expects: 76 "Path not found" (no such folder), 53 "File not found" (reading), 70 "Permission
 // denied", otherwise 75 "Path/File access error". Given the system's error number of the failure
-// (errno), a refusal is told by it, and a 75 is described by the system's reason ("No space left
-// on device"), which is what the operator can act on.
+// (errno), the number is told by it, without a second look at the path, which may have changed
+// since or lead through a link the caller or the system refused to follow: EACCES and EPERM are
+// 70, ENOTDIR is 76, and so is ENOENT for writing (a file written is made, so what is missing is a
+// folder on the way); any other is a 75 described by the system's reason ("No space left on
+// device"), which is what the operator can act on. Only a file not there for reading (ENOENT) is
+// told at the path: 53 for the file, 76 for its folder.
 RuntimeError FileOpenError(const QString& nativePath, bool forWriting, int systemError = 0);
 
 // Its 75: described by the system's reason of the failure (errno) where there is one.
 RuntimeError FileAccessError(int systemError);
+
+// An open file descriptor, closed when this goes; -1 holds none.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 // The largest settings or text file the program reads.
 inline constexpr qint64 MaxTextFileBytes = 4 * 1024 * 1024;

@@ -1,6 +1,7 @@
 #include "platform/asidefile.h"
 
 #include "platform/errors.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +9,11 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -272,7 +276,8 @@ TEST_F(AsideFileTest, ALinkInASharedStickyFolderIsFollowedOnlyWhenTheWritersOrTh
 
 // A folder on the way may be a link planted in a shared folder too. The system holds the links it
 // follows itself to the same rule only where its protection is on; the writer holds them to it
-// always, also where the shared folder is reached through a link of the writer's own.
+// always, also where the shared folder is reached through a link of the writer's own. A refused
+// link is refused as such, wherever it leads: to a folder not there too.
 TEST_F(AsideFileTest, AFolderOnTheWayThatIsALinkInASharedStickyFolderIsHeldToTheSameRule) {
   if (!MayPlantForAnotherUser()) GTEST_SKIP() << "only root can make another user's link";
   const struct {
@@ -286,31 +291,163 @@ TEST_F(AsideFileTest, AFolderOnTheWayThatIsALinkInASharedStickyFolderIsHeldToThe
       {"the writer's own folder link", ::geteuid(), false, true},
       {"the writer's own folder link, the shared folder reached through a link", ::geteuid(), true, true},
   };
-  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("private")));
-  const QString log = dir_.filePath(QStringLiteral("private/PEGASUS.IN"));
+  enum class LeadsTo { FileThere, FileNotThere, FolderNotThere };
+  const QString private_ = dir_.filePath(QStringLiteral("private"));
+  const QString log = private_ + QStringLiteral("/PEGASUS.IN");
   for (const auto& c : cases) {
-    for (const bool fileThere : {true, false}) {
-      SCOPED_TRACE(std::string(c.what) + (fileThere ? ", to a file there" : ", to a file not there"));
-      QFile::remove(log);
-      if (fileThere) WriteInPlace(log, "the log\r\n", 0600);
+    for (const LeadsTo leadsTo : {LeadsTo::FileThere, LeadsTo::FileNotThere, LeadsTo::FolderNotThere}) {
+      SCOPED_TRACE(std::string(c.what) + (leadsTo == LeadsTo::FileThere      ? ", to a file there"
+                                          : leadsTo == LeadsTo::FileNotThere ? ", to a file not there"
+                                                                             : ", to a folder not there"));
+      QDir(private_).removeRecursively();
+      if (leadsTo != LeadsTo::FolderNotThere) {
+        ASSERT_TRUE(QDir().mkdir(private_));
+      }
+      if (leadsTo == LeadsTo::FileThere) WriteInPlace(log, "the log\r\n", 0600);
       QTemporaryDir shared, own;
       ShareFolder(shared.path());
-      PlantLink(dir_.filePath(QStringLiteral("private")), shared.filePath(QStringLiteral("exchange")), c.linkOwner);
+      PlantLink(private_, shared.filePath(QStringLiteral("exchange")), c.linkOwner);
       PlantLink(shared.path(), own.filePath(QStringLiteral("shared")), ::geteuid());
       const QString folder = c.throughOwnLink ? own.filePath(QStringLiteral("shared")) : shared.path();
 
       try {
         WriteFileAside(folder + QStringLiteral("/exchange/PEGASUS.IN"), "144.2\r\nPH\r\n");
-        EXPECT_TRUE(c.followed) << "followed";
+        EXPECT_TRUE(c.followed && leadsTo != LeadsTo::FolderNotThere) << "written";
         EXPECT_EQ(Contents(log), "144.2\r\nPH\r\n");
       } catch (const RuntimeError& error) {
-        EXPECT_FALSE(c.followed) << error.Description().toStdString();
-        EXPECT_EQ(error.Number(), 70);
-        EXPECT_EQ(QFile::exists(log), fileThere) << "nothing made";
-        if (fileThere) {
+        EXPECT_EQ(error.Number(), !c.followed ? 70 : leadsTo == LeadsTo::FolderNotThere ? 76 : -1)
+            << error.Description().toStdString();
+        EXPECT_EQ(QFile::exists(log), leadsTo == LeadsTo::FileThere) << "nothing made";
+        if (leadsTo == LeadsTo::FileThere) {
           EXPECT_EQ(Contents(log), "the log\r\n");
         }
       }
+    }
+  }
+}
+
+// A folder on the way, in a shared folder, may be renamed away by its owner between the check of
+// the way and the write, and a link to the operator's own folder planted in its place: the file is
+// written in the folder that was checked, whether it is made, replaced or written in place, and
+// also by a writer that fills it by its name (the log's copy). The owner is another user where the test may be one, else the writer itself, whose link a second
+// walk by name would follow under any rule.
+TEST_F(AsideFileTest, AFolderSwappedForALinkAfterTheCheckIsNotWrittenThrough) {
+  const bool asRoot = MayPlantForAnotherUser();
+  const uid_t swapper = asRoot ? kAnotherUser : ::geteuid();
+  const struct {
+    const char* what;
+    bool fileThere;
+    bool writtenInPlace;  // another user's file, by an ordinary user
+    bool filledByName;
+  } cases[] = {
+      {"a file made", false, false, false},
+      {"the writer's file, replaced", true, false, false},
+      {"another user's file, written in place", true, true, false},
+      {"a file made and filled by its name", false, false, true},
+  };
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);  // others may look in
+  const QString private_ = dir_.filePath(QStringLiteral("private"));
+  const QString log = private_ + QStringLiteral("/PEGASUS.IN");
+  ASSERT_TRUE(QDir().mkdir(private_));
+  for (const auto& c : cases) {
+    if (c.writtenInPlace && !asRoot) continue;  // only root can make another user's file
+    SCOPED_TRACE(c.what);
+    WriteInPlace(log, "the log\r\n", 0666);
+    QTemporaryDir shared;
+    ShareFolder(shared.path());
+    const QString exchange = shared.filePath(QStringLiteral("exchange"));
+    const QString moved = shared.filePath(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().mkdir(exchange));
+    ShareFolder(exchange, 01777, swapper);
+    if (c.fileThere) WriteInPlace(exchange + QStringLiteral("/PEGASUS.IN"), "the old exchange\r\n", 0666);
+    if (c.writtenInPlace) {
+      SetOwners(log, kAnotherUser, ::getegid());
+      SetOwners(exchange + QStringLiteral("/PEGASUS.IN"), kAnotherUser, ::getegid());
+    }
+    const ActionAfterFileWalk swap([&] {
+      const uid_t writer = ::setfsuid(::geteuid());  // the folder's owner does it, not the writer
+      EXPECT_EQ(::rename(QFile::encodeName(exchange).constData(), QFile::encodeName(moved).constData()), 0);
+      PlantLink(private_, exchange, swapper);
+      ::setfsuid(writer);
+    });
+
+    {
+      std::optional<AsOrdinaryUser> user;
+      if (c.writtenInPlace) user.emplace();
+      try {
+        AsideFile file(exchange + QStringLiteral("/PEGASUS.IN"));
+        if (c.filledByName) {
+          QFile byName(QFile::decodeName(file.Name()));
+          ASSERT_TRUE(byName.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) << file.Name().constData();
+          byName.write("144.2\r\nPH\r\n");
+        } else {
+          file.Write("144.2\r\nPH\r\n");
+        }
+        file.PutInPlace();
+        EXPECT_EQ(Contents(moved + QStringLiteral("/PEGASUS.IN")), "144.2\r\nPH\r\n");
+      } catch (const RuntimeError& error) {
+        ADD_FAILURE() << "refused: " << error.Description().toStdString();
+      }
+    }
+    EXPECT_EQ(Contents(log), "the log\r\n");
+    EXPECT_EQ(QDir(private_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{"PEGASUS.IN"});
+    EXPECT_EQ(QDir(moved).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{"PEGASUS.IN"});
+  }
+}
+
+// Another user's file written in place may be taken away by its owner after the check, or
+// replaced by a link, a FIFO, or a FIFO a reader holds open (which an open for writing does not
+// wait for): the write is refused as a file no longer there to be written, and nothing is written.
+TEST_F(AsideFileTest, AFileToBeWrittenInPlaceThatIsReplacedAfterTheCheckIsRefused) {
+  if (!MayPlantForAnotherUser()) GTEST_SKIP() << "only root can make another user's file";
+  enum class Becomes { Nothing, Link, Fifo, FifoWithReader };
+  ShareFolder(dir_.path());
+  const QByteArray target = QFile::encodeName(target_);
+  const QString log = dir_.filePath(QStringLiteral("contest.db"));
+  WriteInPlace(log, "the log\r\n", 0666);
+  const struct {
+    const char* what;
+    Becomes becomes;
+  } cases[] = {{"taken away", Becomes::Nothing},
+               {"a link", Becomes::Link},
+               {"a FIFO", Becomes::Fifo},
+               {"a FIFO a reader holds open", Becomes::FifoWithReader}};
+  for (const auto& [what, becomes] : cases) {
+    SCOPED_TRACE(what);
+    WriteInPlace(target_, "old\r\n", 0666);
+    SetOwners(target_, kAnotherUser, ::getegid());
+    FileDescriptor reader;
+    const ActionAfterFileWalk replace([&] {
+      const uid_t writer = ::setfsuid(::geteuid());  // the file's owner does it, not the writer
+      EXPECT_EQ(::unlink(target.constData()), 0);
+      if (becomes == Becomes::Link) PlantLink(log, target_, kAnotherUser);
+      if (becomes == Becomes::Fifo || becomes == Becomes::FifoWithReader) {
+        EXPECT_EQ(::mkfifo(target.constData(), 0666), 0);
+        EXPECT_EQ(::chmod(target.constData(), 0666), 0);
+        EXPECT_EQ(::chown(target.constData(), kAnotherUser, static_cast<gid_t>(-1)), 0);
+      }
+      if (becomes == Becomes::FifoWithReader) reader = FileDescriptor(::open(target.constData(), O_RDONLY | O_NONBLOCK));
+      ::setfsuid(writer);
+    });
+
+    try {
+      const AsOrdinaryUser user;
+      ASSERT_TRUE(user.Active());
+      WriteFileAside(target_, "new\r\n");
+      ADD_FAILURE() << "written";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.Number(), 75);
+      EXPECT_EQ(error.Description(), "Path/File access error");
+    }
+    EXPECT_EQ(Contents(log), "the log\r\n");
+    if (becomes == Becomes::FifoWithReader) {
+      char got[16];
+      EXPECT_EQ(::read(reader.Get(), got, sizeof got), 0) << "nothing went down the FIFO";
+    }
+    if (becomes != Becomes::Nothing) {
+      ASSERT_EQ(::unlink(target.constData()), 0);
     }
   }
 }
@@ -366,3 +503,4 @@ TEST_F(AsideFileTest, AnotherUsersFileTheUserMayWriteInASharedStickyFolderIsWrit
 }
 
 }  // namespace
+

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "damagedfiles.h"
+#include "sharedfolder.h"
 
 using namespace platform;
 
@@ -154,6 +155,8 @@ TEST_F(PathsTest, OnlyRegularFilesUpToTheCapAreRead) {
       {"big.txt", 75, "is larger than 1000 bytes"},
       {"big link", 75, "is larger than 1000 bytes"},
       {"absent.txt", 53, "File not found"},
+      {"Absent/cw.txt", 76, "Path not found"},
+      {"cw.txt/cw.txt", 76, "Path not found"},
   };
   EXPECT_TRUE(FinishesWithoutAWriter(root_ + "/fifo", [&] {
     for (const auto& r : refused) {
@@ -169,6 +172,28 @@ TEST_F(PathsTest, OnlyRegularFilesUpToTheCapAreRead) {
   }));
   EXPECT_EQ(ReadRegularFile(root_ + "/big link", 1001), QByteArray(1001, 'x')) << "a link is followed";
   EXPECT_EQ(ReadRegularFile(root_ + "/cw.txt", 1), "x");
+}
+
+// Where the system refuses to follow another user's link in a shared sticky folder
+// (fs.protected_symlinks), a reader says the file is refused, not that it or its folder is
+// missing, wherever the link leads; where the protection is off, the link is followed.
+TEST_F(PathsTest, AFileReadThroughALinkTheSystemRefusesToFollowIsRefused) {
+  if (!MayPlantForAnotherUser()) GTEST_SKIP() << "only root can make another user's link";
+  const bool protectedLinks = ReadRegularFile("/proc/sys/fs/protected_symlinks", 16).trimmed() != "0";
+  QTemporaryDir shared;
+  ShareFolder(shared.path());
+  const QString link = shared.filePath("PEGASUS.OUT");
+  for (const QString& leadsTo : {root_ + "/cw.txt", root_ + "/Absent/cw.txt"}) {
+    SCOPED_TRACE(leadsTo.toStdString());
+    QFile::remove(link);
+    PlantLink(leadsTo, link, kAnotherUser);
+    try {
+      EXPECT_EQ(ReadRegularFile(link, 1000), "x");
+      EXPECT_FALSE(protectedLinks) << "followed";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.Number(), protectedLinks ? 70 : 53) << e.Description().toStdString();
+    }
+  }
 }
 
 TEST_F(PathsTest, FileCopyReplacesTheDestination) {
