@@ -220,9 +220,42 @@ TEST(SharedPreferencesFuzz, ASettingLandsInAnyPreferencesTextAsOneElement) {
   using namespace app::modGlobalPreferences;
   corpus.ForEach(fuzzing::Scaled(4000), [&](const QByteArray& content) {
     WriteFile(path, content);
-    LoadPreferencesText(path);
+    try {
+      LoadPreferencesText(path);
+    } catch (const platform::RuntimeError& error) {
+      // Only a file with a NUL in it is refused, as no text.
+      ASSERT_EQ(error.Number(), 321) << content.toStdString();
+      ASSERT_TRUE(content.contains('\0')) << content.toStdString();
+      return;
+    }
     SetPreference("Call", "Q9ZZ", 0);
     ASSERT_TRUE(PreferencesText.contains(QLatin1String("<CALL>Q9ZZ</CALL>"))) << content.toStdString();
+  });
+}
+
+// Whatever a file held, in whichever code, the text saved is the text read at the next start.
+TEST(SharedPreferencesFuzz, WhatASaveWritesReadsBackAsItWasSaved) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath("SharedUserPreferences.xml");
+  Corpus corpus({"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
+                 "<NAME>J\xC3\xB6rg \xC5\x81ukasz</NAME>\r\n",
+                 "<CALL>Q1XYZ</CALL>\n<NAME>J\xF6rg \x80</NAME>\r<NOTE>\xE6\xBC\xA2 \xF0\x9F\x98",
+                 QByteArray("\xFF\xFE<\0C\0>\0\x41\x01\r\0\n\0\x3D\xD8\0\xDE", 18),
+                 QByteArray("<\0C\0>\0\x41\x01\r\0\n\0Q\0", 14)},
+                0xF11E'000A);
+  using namespace app::modGlobalPreferences;
+  corpus.ForEach(fuzzing::Scaled(300), [&](const QByteArray& content) {
+    WriteFile(path, content);
+    try {
+      LoadPreferencesText(path);
+    } catch (const platform::RuntimeError&) {
+      return;
+    }
+    const QString read = PreferencesText;
+    SavePreferencesText(path);
+    LoadPreferencesText(path);
+    ASSERT_EQ(PreferencesText, read) << content.toStdString();
   });
 }
 
