@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform {
 
@@ -14,6 +15,13 @@ constexpr char16_t kWindows1252From0x80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0
                                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+std::optional<char> Windows1252Byte(char16_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  const auto* found = std::find(std::begin(kWindows1252From0x80), std::end(kWindows1252From0x80), c);
+  if (found == std::end(kWindows1252From0x80)) return std::nullopt;
+  return static_cast<char>(0x80 + (found - std::begin(kWindows1252From0x80)));
+}
 
 // The length of the UTF-8 sequence a byte starts; 0 for ASCII, a continuation byte, or a byte that
 // starts no strict sequence.
@@ -108,6 +116,12 @@ QString FromWindows1252(QByteArrayView bytes) {
   return text;
 }
 
+QByteArray ToWindows1252(QStringView text) {
+  QByteArray bytes(text.size(), Qt::Uninitialized);
+  for (qsizetype i = 0; i < text.size(); ++i) bytes[i] = Windows1252Byte(text[i].unicode()).value_or('?');
+  return bytes;
+}
+
 std::optional<QString> FromStrictUtf8(QByteArrayView bytes, CutEnd end) {
   if (std::optional<QString> text = FromWholeUtf8(bytes)) return text;
   if (end == CutEnd::Impossible) return std::nullopt;
@@ -131,6 +145,17 @@ std::optional<QString> FromUtf16File(QByteArrayView bytes) {
     if (reading.strict && reading.asciiUnits * 2 > bytes.size() / 2) return std::move(reading.text);
   }
   return std::nullopt;
+}
+
+QString TextOfFile(QByteArrayView bytes) {
+  if (std::optional<QString> text = FromUtf16File(bytes)) {
+    if (text->startsWith(QChar(QChar::ByteOrderMark))) text->remove(0, 1);
+    return *std::move(text);
+  }
+  static constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
+  if (bytes.startsWith(byteOrderMark)) return QString::fromUtf8(bytes.sliced(byteOrderMark.size()));
+  if (std::optional<QString> text = FromStrictUtf8(bytes, CutEnd::Possible)) return *std::move(text);
+  return FromWindows1252(bytes);
 }
 
 }  // namespace platform
