@@ -1,11 +1,12 @@
 #include "app/globalpreferences.h"
 
 #include "platform/asidefile.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
+#include "platform/textencoding.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <optional>
 
@@ -48,46 +49,21 @@ std::optional<ValueSpan> ValueOnOneLine(const QString& text, const QString& open
   return std::nullopt;
 }
 
-// The characters of the bytes 0x80-0x9F in the Windows code page; the five it leaves unassigned
-// keep their Latin-1 code points. From 0xA0 on, the code page is Latin-1.
-constexpr char16_t kWindows1252From0x80[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString FromWindows1252(QByteArrayView bytes) {
-  QString text(bytes.size(), Qt::Uninitialized);
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    text[i] = QChar(byte >= 0x80 && byte < 0xA0 ? kWindows1252From0x80[byte - 0x80] : char16_t{byte});
-  }
-  return text;
-}
-
-// A byte-order mark that starts a line is text, kept as it stands.
-QString DecodedLine(QByteArrayView line) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-  const QString text = utf8(line);
-  return utf8.hasError() ? FromWindows1252(line) : text;
-}
-
-// A file a Windows editor saved as "Unicode" is UTF-16 from its byte-order mark on, every line of
-// it; its mark is kept as text, so a save writes the file in UTF-8 with a UTF-8 mark.
-std::optional<QString> DecodedUtf16(QByteArrayView bytes) {
-  const bool littleEndian = bytes.startsWith("\xFF\xFE");
-  if (!littleEndian && !bytes.startsWith("\xFE\xFF")) return std::nullopt;
-  QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                       QStringDecoder::Flag::Stateless);
-  return QChar(QChar::ByteOrderMark) + QString(utf16(bytes.sliced(2)));
+// A line is UTF-8 where it is strict UTF-8, else the Windows code page. Only the file's last line
+// can end in a character that a cut file cut short: its characters stay UTF-8.
+QString DecodedLine(QByteArrayView line, platform::CutEnd end) {
+  if (std::optional<QString> text = platform::FromStrictUtf8(line, end)) return *text;
+  return platform::FromWindows1252(line);
 }
 
 // The file says it is UTF-8 and is written so, but the station's other programs, and earlier
 // versions of this one, add lines in the Windows code page. Each line is read on its own, so one
-// such line leaves every other value whole: a line that is valid UTF-8 is UTF-8, any other is the
-// code page. Line-end bytes never occur within a character of either. The file's byte-order mark
-// is kept as text, so a save writes it back, whatever the code of the line after it.
+// such line leaves every other value whole. Line-end bytes never occur within a character of
+// either. The file's byte-order mark is kept as text, so a save writes it back, whatever the code
+// of the line after it. A file a Windows editor saved as "Unicode" is UTF-16, every line of it; its
+// mark, if it has one, is kept too, so a save writes the file in UTF-8 with a UTF-8 mark.
 QString DecodedPreferences(QByteArrayView bytes) {
-  if (std::optional<QString> text = DecodedUtf16(bytes)) return *text;
+  if (std::optional<QString> text = platform::FromUtf16File(bytes)) return *text;
   static constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
   QString text;
   if (bytes.startsWith(byteOrderMark)) {
@@ -97,11 +73,30 @@ QString DecodedPreferences(QByteArrayView bytes) {
   for (qsizetype start = 0;;) {
     qsizetype end = start;
     while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    text += DecodedLine(bytes.sliced(start, end - start));
-    if (end == bytes.size()) return text;
+    const bool lastLine = end == bytes.size();
+    const platform::CutEnd cut = lastLine ? platform::CutEnd::Possible : platform::CutEnd::Impossible;
+    text += DecodedLine(bytes.sliced(start, end - start), cut);
+    if (lastLine) return text;
     text += QLatin1Char(bytes[end]);
     start = end + 1;
   }
+}
+
+// A NUL is no character of the file's text: it is UTF-16 whose order its bytes do not show, or no
+// text at all. Read in any code, a save would write other programs' values back as garbage.
+void RefuseUnlessText(const QString& text) {
+  if (text.contains(QChar(u'\0'))) {
+    throw platform::RuntimeError(
+        QStringLiteral("Invalid file format (not text in UTF-8, UTF-16 or the Windows code page)"), 321);
+  }
+}
+
+// An empty file, or one of only a byte-order mark, starts with the declaration.
+QString WithDeclaration(const QString& text) {
+  const QChar mark(QChar::ByteOrderMark);
+  if (text.isEmpty()) return DeclarationLine;
+  if (text == mark) return mark + DeclarationLine;
+  return text;
 }
 
 }  // namespace
@@ -111,8 +106,9 @@ void LoadPreferencesText(const QString& path) {
   QString text;
   if (QFileInfo::exists(nativePath)) {
     text = WithoutFinalLineEnd(DecodedPreferences(platform::ReadRegularFile(nativePath, platform::MaxTextFileBytes)));
+    RefuseUnlessText(text);
   }
-  PreferencesText = text.isEmpty() ? DeclarationLine : text;
+  PreferencesText = WithDeclaration(text);
   // Only a file that was read, or is not there yet, becomes the one that saves write: what cannot
   // be read is never overwritten.
   PreferencesPath = path;

@@ -22,11 +22,14 @@ MODULE_VALUE(QString, PreferencesText);
 // Where the file is written, as the program writes paths.
 MODULE_VALUE(QString, PreferencesPath);
 
-// Takes the file's text into memory, or the declaration line alone when there is no file, and
-// makes path the one that saves write; writes nothing. Each line is read as UTF-8, as the file
-// declares, or in the Windows code page (Windows-1252) when it is not valid UTF-8. Throws platform::RuntimeError, changing
-// nothing, when something is at the path but cannot be read, is no regular file or is larger
-// than platform::MaxTextFileBytes.
+// Takes the file's text into memory, or the declaration line alone when there is no file or it is
+// empty, and makes path the one that saves write; writes nothing. Each line is read as UTF-8, as
+// the file declares, or in the Windows code page (Windows-1252) when it is not valid UTF-8; a
+// last line cut inside a character stays UTF-8. A UTF-16 file is read whole, with its byte-order
+// mark or without one where its bytes show the order (platform::FromUtf16File). Throws
+// platform::RuntimeError, changing nothing, when something is at the path but cannot be read, is
+// no regular file, is larger than platform::MaxTextFileBytes, or holds a NUL: UTF-16 whose order
+// cannot be told, or no text (321 "Invalid file format").
 void LoadPreferencesText(const QString& path);
 
 // Writes PreferencesText and one CR LF to path in UTF-8, replacing the file only once the new one

@@ -11,7 +11,8 @@ void WriteSiblingLoggerFile(const QString& path, std::uint8_t contestType) {
   const QString contest = ContestName(contestType);
   const QuotedValue contestValue = contest.isEmpty() ? QuotedValue::None() : QuotedValue(contest);
   const QuotedValue none = QuotedValue::None();
-  platform::QuotedTextWriter file(path);
+  // The sibling logger reads only the Windows code page.
+  platform::QuotedTextWriter file(path, platform::BeyondCodePage::Question);
   const auto text = [](const QString& value) { return QuotedValue(OneLineText(value)); };
   for (std::int32_t slot = 1; slot <= logging::LogCount; ++slot) {
     file.WriteRecord({text(logging::LogCalls[slot]), text(logging::LogDate[slot]),

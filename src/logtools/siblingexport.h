@@ -14,8 +14,9 @@ namespace logtools {
 // `path` (a path as the program writes it; the export names it LogExp.txt in the program folder):
 // call, date, band, mode, time, reports, the other station's grid and the contest's name, in the
 // sibling logger's 16 columns; a line break or another control character in a value goes as a
-// blank (see OneLineText). Throws platform::RuntimeError with the description when the file
-// cannot be written; the old file is then left as it was.
+// blank (see OneLineText). The file is in the Windows code page, which the sibling logger reads,
+// with "?" for a character it lacks. Throws platform::RuntimeError with the description when the
+// file cannot be written; the old file is then left as it was.
 void WriteSiblingLoggerFile(const QString& path, std::uint8_t contestType);
 
 // The contact list as the clipboard takes it: the column headers, then each row as listed (its

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/paths.h"
+#include "platform/textencoding.h"
 
 #include <QRegularExpression>
 
@@ -47,25 +48,33 @@ QString FormatQuotedRecord(std::initializer_list<QuotedValue> values) {
   return written.join(',');
 }
 
+QByteArray QuotedTextFileBytes(const QString& text, BeyondCodePage beyond) {
+  QByteArray codePage = ToWindows1252(text);
+  // The "?" of a character the code page lacks does not read back as it.
+  if (beyond == BeyondCodePage::Question || TextOfFile(codePage) == text) return codePage;
+  return text.toUtf8();
+}
+
 // The file beside the target is made at once: where none can be made, nothing is gathered.
-QuotedTextWriter::QuotedTextWriter(const QString& path) : file_(NativePath(path)) {}
+QuotedTextWriter::QuotedTextWriter(const QString& path, BeyondCodePage beyond)
+    : file_(NativePath(path)), beyond_(beyond) {}
 
 void QuotedTextWriter::WriteRecord(std::initializer_list<QuotedValue> values) {
-  records_ += FormatQuotedRecord(values).toLatin1() + "\r\n";
+  records_ += FormatQuotedRecord(values) + QStringLiteral("\r\n");
 }
 
 void QuotedTextWriter::Close() {
-  file_.Write(records_);
+  file_.Write(QuotedTextFileBytes(records_, beyond_));
   file_.PutInPlace();
 }
 
 QuotedTextReader::QuotedTextReader(const QString& path) {
-  TakeText(QString::fromLatin1(ReadRegularFile(NativePath(path), MaxTextFileBytes)));
+  TakeText(TextOfFile(ReadRegularFile(NativePath(path), MaxTextFileBytes)));
 }
 
 QuotedTextReader QuotedTextReader::FromBytes(const QByteArray& content) {
   QuotedTextReader reader;
-  reader.TakeText(QString::fromLatin1(content));
+  reader.TakeText(TextOfFile(content));
   return reader;
 }
 

@@ -15,7 +15,9 @@ namespace platform {
 
 // The program's settings, backup and export files share one text format: values separated by
 // commas, records ended by CR LF, text values in double quotes without escaping, numbers bare
-// with "." as the decimal separator. Files are Latin-1, the code page they were written in.
+// with "." as the decimal separator. The Windows program writes them in its code page
+// (Windows-1252), and other PCs read them so. A file is read as UTF-16 or UTF-8 where its mark or
+// its bytes show it (platform/textencoding.h), else in the code page.
 
 // One value as written. Text is quoted, with " written as ' and each line break (CR LF, CR or LF)
 // as a blank, since the format cannot escape them. A yes/no value is #TRUE# or #FALSE#. A byte or
@@ -43,13 +45,27 @@ class QuotedValue {
 // One record as a line, without its line end: "\"W1AW\",-4.5,,7000".
 QString FormatQuotedRecord(std::initializer_list<QuotedValue> values);
 
+// What a file holds for a character the Windows code page lacks.
+enum class BeyondCodePage {
+  // The program's own files: written in the code page, byte for byte, whenever that reads back as
+  // the same text; otherwise (a character the code page lacks, or code-page bytes that happen to be
+  // UTF-8) the whole file in UTF-8 without a mark, which reads back as written.
+  ReadBack,
+  // An export for a program that reads only the code page: "?" for the character, as always.
+  Question,
+};
+
+// The bytes of a whole file of the format, as QuotedTextWriter writes them.
+QByteArray QuotedTextFileBytes(const QString& text, BeyondCodePage beyond = BeyondCodePage::ReadBack);
+
 // Writes a quoted-text file through an AsideFile: the records are gathered and take the place of
 // the old file only at Close, so a failure part-way never leaves a damaged file: the old one stays
 // whole (a file in a folder that takes no new file is written in place, as AsideFile tells).
 // Throws RuntimeError when the file cannot be created or written.
 class QuotedTextWriter {
  public:
-  explicit QuotedTextWriter(const QString& path);  // a path as the program writes it
+  // A path as the program writes it.
+  explicit QuotedTextWriter(const QString& path, BeyondCodePage beyond = BeyondCodePage::ReadBack);
   QuotedTextWriter(const QuotedTextWriter&) = delete;
   QuotedTextWriter& operator=(const QuotedTextWriter&) = delete;
 
@@ -59,7 +75,8 @@ class QuotedTextWriter {
 
  private:
   AsideFile file_;
-  QByteArray records_;
+  BeyondCodePage beyond_;
+  QString records_;
 };
 
 // Reads a quoted-text file either value by value (a line end separates two values just as a

@@ -3,6 +3,7 @@
 #include "platform/asidefile.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
+#include "platform/textencoding.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,7 +42,10 @@ class SectionSettings {
       Refuse();
     }
     if (!copy_.open()) CopyFailed(0);
-    if (const int error = WriteWhole(copy_.handle(), read_); error != 0) CopyFailed(error);
+    // QSettings reads UTF-8 alone: a file an editor saved in the Windows code page or in UTF-16 is
+    // handed to it as the same text in UTF-8, so a save keeps every value.
+    const QByteArray utf8 = TextOfFile(read_).toUtf8();
+    if (const int error = WriteWhole(copy_.handle(), utf8); error != 0) CopyFailed(error);
     settings_.emplace(copy_.fileName(), QSettings::IniFormat);
     settings_->beginGroup(section);
   }

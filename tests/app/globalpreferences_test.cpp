@@ -155,24 +155,124 @@ TEST_F(SharedPreferences, ALineInTheWindowsCodePageLeavesEveryOtherLineWholeAndI
   }
 }
 
-// A file saved as "Unicode" by a Windows editor is UTF-16 with its byte-order mark, in either byte
-// order: every value is read whole, and the save writes the file in UTF-8 behind a UTF-8 mark.
-TEST_F(SharedPreferences, AUtf16FileWithItsByteOrderMarkIsReadWholeAndSavedInUtf8) {
+// A file saved as "Unicode" by a Windows editor is UTF-16, in either byte order, with its byte-order
+// mark or, from other editors, without one: every value is read whole, the station's element is
+// replaced where it stands, and the save writes the file in UTF-8, behind a UTF-8 mark where the
+// file had one.
+TEST_F(SharedPreferences, AUtf16FileWithOrWithoutItsMarkIsReadWholeAndSavedInUtf8) {
   const QString lines = QString::fromLatin1(Declaration) +
-                        QStringLiteral("\r\n<OWN_ADDRESS_NAME>J\u00F6rg \u0141ukasz</OWN_ADDRESS_NAME>"
-                                       "\r\n<OTHER_NOTE>\u20AC 5 \u201Cfield day\u201D</OTHER_NOTE>\r\n");
-  const QByteArray saved = "\xEF\xBB\xBF" + Declaration +
+                        QStringLiteral("\r\n<OWN_CALL>W1AW</OWN_CALL>"
+                                       "\r\n<OWN_ADDRESS_NAME>J\u00F6rg \u0141ukasz</OWN_ADDRESS_NAME>"
+                                       "\r\n<PC2_CALL>K1ABC</PC2_CALL>"
+                                       "\r\n<PC2_GRID>FN42</PC2_GRID>"
+                                       "\r\n<PC3_NAME>\u6F22\u5B57 \U0001F600</PC3_NAME>"
+                                       "\r\n<OTHER_NOTE>\u20AC 5 \u201Cfield day\u201D</OTHER_NOTE>"
+                                       "\r\n<PC3_UTC>-5</PC3_UTC>\r\n");
+  const QByteArray saved = Declaration +
+                           "\r\n<OWN_CALL>K2XY</OWN_CALL>"
                            "\r\n<OWN_ADDRESS_NAME>J\xC3\xB6rg \xC5\x81ukasz</OWN_ADDRESS_NAME>"
+                           "\r\n<PC2_CALL>K1ABC</PC2_CALL>"
+                           "\r\n<PC2_GRID>FN42</PC2_GRID>"
+                           "\r\n<PC3_NAME>\xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80</PC3_NAME>"
                            "\r\n<OTHER_NOTE>\xE2\x82\xAC 5 \xE2\x80\x9C" "field day\xE2\x80\x9D</OTHER_NOTE>"
-                           "\r\n<OWN_CALL>K2XY</OWN_CALL>\r\n";
+                           "\r\n<PC3_UTC>-5</PC3_UTC>\r\n";
   for (const auto encoding : {QStringEncoder::Utf16LE, QStringEncoder::Utf16BE}) {
-    SCOPED_TRACE(encoding == QStringEncoder::Utf16LE ? "little-endian" : "big-endian");
-    QStringEncoder utf16(encoding, QStringEncoder::Flag::WriteBom);
-    WriteFile(utf16(lines));
+    for (const bool mark : {true, false}) {
+      SCOPED_TRACE(encoding == QStringEncoder::Utf16LE ? "little-endian" : "big-endian");
+      SCOPED_TRACE(mark ? "with its mark" : "without a mark");
+      QStringEncoder utf16(encoding, mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+      WriteFile(utf16(lines));
+      LoadPreferencesText(ProgramPath());
+      SetPreference("OWN_CALL", "K2XY", 1);
+      EXPECT_EQ(FileBytes(), (mark ? "\xEF\xBB\xBF" : "") + saved);
+    }
+  }
+}
+
+// A file cut short inside a character of its last line, by a full disk or a copy broken off: the
+// line's whole characters are read as they were written and only the cut one is lost, shown as
+// U+FFFD. A line that a line end follows was not cut: a character broken there is the code page's.
+TEST_F(SharedPreferences, ACharacterCutByTheFilesEndLeavesTheRestOfItsLineWhole) {
+  const QByteArray head = Declaration + "\r\n<OWN_CALL>W1AW</OWN_CALL>\r\n";
+  const QByteArray savedHead = Declaration + "\r\n<OWN_CALL>K2XY</OWN_CALL>\r\n";
+  const auto utf16 = [](QStringEncoder::Encoding encoding, const QString& text) {
+    QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+    return QByteArray(encoder(text));
+  };
+  const QString utf16Head = QString::fromLatin1(head) + QStringLiteral("<PC2_NAME>J\u00F6rg ");
+  const struct {
+    const char* what;
+    QByteArray file;
+    QByteArray saved;
+  } cases[] = {
+      {"a two-byte character cut", head + "<PC2_NAME>J\xC3\xB6rg \xC5",
+       savedHead + "<PC2_NAME>J\xC3\xB6rg \xEF\xBF\xBD\r\n"},
+      {"a three-byte character cut after two", head + "<PC2_NAME>J\xC3\xB6rg \xE2\x82",
+       savedHead + "<PC2_NAME>J\xC3\xB6rg \xEF\xBF\xBD\r\n"},
+      {"a four-byte character cut after three", head + "<PC2_NAME>\xE6\xBC\xA2 \xF0\x9F\x98",
+       savedHead + "<PC2_NAME>\xE6\xBC\xA2 \xEF\xBF\xBD\r\n"},
+      {"UTF-16 with an odd byte count", utf16(QStringEncoder::Utf16LE, utf16Head).chopped(1),
+       "\xEF\xBB\xBF" + savedHead + "<PC2_NAME>J\xC3\xB6rg\xEF\xBF\xBD\r\n"},
+      {"UTF-16 cut between the halves of a pair",
+       utf16(QStringEncoder::Utf16BE, utf16Head + QStringLiteral("\U0001F600")).chopped(2),
+       "\xEF\xBB\xBF" + savedHead + "<PC2_NAME>J\xC3\xB6rg \xEF\xBF\xBD\r\n"},
+      {"not at the end", head + "<PC2_NAME>J\xC3\xB6rg \xC5\r\n",
+       savedHead + "<PC2_NAME>J\xC3\x83\xC2\xB6rg \xC3\x85\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(c.file);
     LoadPreferencesText(ProgramPath());
-    EXPECT_TRUE(PreferencesText.contains(QStringLiteral(">J\u00F6rg \u0141ukasz<")));
     SetPreference("OWN_CALL", "K2XY", 1);
-    EXPECT_EQ(FileBytes(), saved);
+    EXPECT_EQ(FileBytes(), c.saved);
+  }
+}
+
+// A NUL is no character of the file: UTF-16 whose byte order its bytes do not show, a file a crash
+// filled with zeros, or no text at all. Read in any code, the next save would write the station's
+// other programs' values back as garbage, so the file is refused and left as it is.
+TEST_F(SharedPreferences, AFileThatIsNoTextItCanReadIsRefusedAndLeftAsItIs) {
+  const auto utf32 = [](const QString& text) {
+    return QByteArray(QStringEncoder(QStringEncoder::Utf32LE, QStringEncoder::Flag::WriteBom)(text));
+  };
+  const struct {
+    const char* what;
+    QByteArray file;
+  } cases[] = {
+      {"UTF-16 without a mark, mostly beyond ASCII",
+       QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(
+           QStringLiteral("<\u6F22>\u5B57\u6F22\u5B57\u6F22\u5B57</\u6F22>")))},
+      {"UTF-16 without a mark, with a lone surrogate", QByteArray("<\0A\0>\0\x3D\xD8<\0/\0A\0>\0", 16)},
+      {"UTF-32 with its mark", utf32(QString::fromLatin1(Declaration) + "\r\n<OWN_CALL>W1AW</OWN_CALL>")},
+      {"a NUL in a UTF-8 file", Declaration + "\r\n<PC2_CALL>K1ABC" + QByteArray(1, '\0') + "</PC2_CALL>\r\n"},
+      {"zeros after the last line", Declaration + "\r\n<PC2_CALL>K1ABC</PC2_CALL>\r\n" + QByteArray(4096, '\0')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadPreferencesText(folder.path() + "\\elsewhere.xml");
+    WriteFile(c.file);
+    try {
+      LoadPreferencesText(ProgramPath());
+      ADD_FAILURE() << "read";
+    } catch (const platform::RuntimeError& error) {
+      EXPECT_EQ(error.Number(), 321);
+    }
+    EXPECT_EQ(PreferencesPath, folder.path() + "\\elsewhere.xml") << "saves go on where they went";
+    EXPECT_EQ(PreferencesText, QString::fromLatin1(Declaration));
+    EXPECT_EQ(FileBytes(), c.file);
+  }
+}
+
+// A file emptied, or left with only its mark, by an editor: the program starts it afresh behind the
+// mark it has.
+TEST_F(SharedPreferences, AFileOfOnlyAMarkStartsWithTheDeclarationBehindIt) {
+  for (const QByteArray& mark : {QByteArray("\xEF\xBB\xBF"), QByteArray("\xFF\xFE"), QByteArray("\xFE\xFF"),
+                                 QByteArray("\xEF\xBB\xBF\r\n")}) {
+    SCOPED_TRACE(mark.toHex().toStdString());
+    WriteFile(mark);
+    LoadPreferencesText(ProgramPath());
+    SetPreference("OWN_CALL", "W1AW", 1);
+    EXPECT_EQ(FileBytes(), "\xEF\xBB\xBF" + Declaration + "\r\n<OWN_CALL>W1AW</OWN_CALL>\r\n");
   }
 }
 

@@ -25,6 +25,7 @@
 #include "spotting/packetspotfrm.h"
 #include "spotting/spotmapwindow.h"
 
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -49,6 +50,16 @@ using platform::Instance;
 using platform::IsLoaded;
 
 const QDateTime kLocalNow(QDate(2024, 1, 20), QTime(14, 5, 30));
+
+// Types into a box as a keyboard does, after clearing it: each character one key, an emoji too.
+void TypeCharacters(platform::TextBox& box, const QString& text) {
+  box.SetSelStart(0);
+  box.SetSelLength(box.Text().size());
+  QTest::keyClick(box.Widget(), Qt::Key_Delete);
+  for (const char32_t character : text.toUcs4()) {
+    QTest::sendKeyEvent(QTest::Click, box.Widget(), Qt::Key_unknown, QString::fromUcs4(&character, 1), Qt::NoModifier);
+  }
+}
 // The rig window's design port; a test that starts polling points it at a line of its own.
 const char* const kRigPortVariable = "CORVANE_PORT1";
 
@@ -120,6 +131,24 @@ class MainWindowLoad : public ::testing::Test {
           QTest::mouseClick(Instance<app::frmStationID>().Command1.Widget(), Qt::LeftButton);
         });
     return Instance<Form1>();
+  }
+
+  // Load, where Done must close the set-up: a path it cannot open keeps the dialog up, which fails
+  // the test once the bound has passed.
+  Form1& LoadClosingTheSetUp(const std::function<void(app::frmStationID&)>& atSetUp) {
+    OperatorScript operatorScript;
+    operatorScript.When(
+        "station set-up", [] { return IsLoaded<app::frmStationID>() && Instance<app::frmStationID>().Visible(); },
+        [&] {
+          atSetUp(Instance<app::frmStationID>());
+          QTest::mouseClick(Instance<app::frmStationID>().Command1.Widget(), Qt::LeftButton);
+        });
+    operatorScript.When(
+        "set-up closed by Done",
+        [] { return !IsLoaded<app::frmStationID>() || !Instance<app::frmStationID>().Visible(); }, [] {});
+    Form1& form = Instance<Form1>();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return operatorScript.Done(); }, peertesting::kBoundMs));
+    return form;
   }
 
   bool ErrorLoadingShown() const {
@@ -295,6 +324,7 @@ TEST_F(MainWindowLoad, TheVoiceSettingsSavedByDoneAreReadBackAtTheNextStart) {
   WritePreferences();
   keying::PhoneFrm& phone = Instance<keying::PhoneFrm>();
   phone.Text1.SetText(" cq.wav ");
+  phone.Text2.SetText(QStringLiteral("\u0141ukasz/J\u00F6rg \u20AC \u6F22\u5B57 \U0001F600.wav"));
   phone.Text9.SetText("f9.wav");
   phone.Text10.SetText("2");
   phone.Option3.SetValue(true);
@@ -306,7 +336,7 @@ TEST_F(MainWindowLoad, TheVoiceSettingsSavedByDoneAreReadBackAtTheNextStart) {
   Load();
   keying::PhoneFrm& read = Instance<keying::PhoneFrm>();
   EXPECT_EQ(read.Text1.Text(), "cq.wav");
-  EXPECT_EQ(read.Text2.Text(), "");
+  EXPECT_EQ(read.Text2.Text(), QStringLiteral("\u0141ukasz/J\u00F6rg \u20AC \u6F22\u5B57 \U0001F600.wav"));
   EXPECT_EQ(read.Text9.Text(), "f9.wav");
   EXPECT_EQ(read.Text10.Text(), "2");
   EXPECT_TRUE(read.Option3.Value());
@@ -314,6 +344,56 @@ TEST_F(MainWindowLoad, TheVoiceSettingsSavedByDoneAreReadBackAtTheNextStart) {
   EXPECT_EQ(read.tmrRepeat.Interval(), 59500);
   EXPECT_EQ(read.Text11.Text(), "&H3BC");
   EXPECT_FALSE(ErrorLoadingShown());
+}
+
+// A log path with letters beyond the Windows code page, CJK and an emoji, typed in the set-up: the
+// next start offers it as typed and opens that log.
+TEST_F(MainWindowLoad, ALogPathTypedWithAnyLettersIsOpenedAgainAtTheNextStart) {
+  const QString logFolder = QStringLiteral("\u0141ukasz J\u00F6rg \u20AC \u6F22\u5B57 \U0001F600");
+  ASSERT_TRUE(QDir(folder.path()).mkdir(logFolder));
+  const QString typedLog = folder.filePath(logFolder + "/Corvane.MDB");
+  platform::CreateLogDatabase(typedLog);
+  InsertFromAnotherPc(typedLog, {"K1ABC", "59", "FN20", "59", "FN31", "2024/01/20", "18:00:00", "50 M", "PH"});
+  WritePreferences();
+
+  // "Open existing log?" takes its default, Yes, at each start.
+  LoadClosingTheSetUp([&](app::frmStationID& setUp) { TypeCharacters(setUp.Text8, typedLog); });
+  ASSERT_EQ(app::LogFilePath, typedLog);
+  EXPECT_EQ(logging::LogCount, 1);
+
+  Restart();
+  LoadClosingTheSetUp([&](app::frmStationID& setUp) { EXPECT_EQ(setUp.Text8.Text(), typedLog); });
+  EXPECT_EQ(app::LogFilePath, typedLog);
+  EXPECT_EQ(logging::LogCount, 1) << "the typed log is open";
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 2u) << "only the question of each start";
+}
+
+// A preferences file that an editor saved in UTF-8, with its mark or without one: the log path in
+// it is read as it stands, a letter of the code page too.
+TEST_F(MainWindowLoad, ALogPathInAPreferencesFileSavedInUtf8IsFound) {
+  preferences.LogFilePath = "LOG PATH";
+  WritePreferences();
+  QFile written(ProgramFile("corvaneprf.txt"));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray withoutPath = written.readAll();
+  written.close();
+  for (const QString& logFolder : {QStringLiteral("J\u00F6rg"), QStringLiteral("\u0141ukasz")}) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir(logFolder));
+    const QString logPath = folder.filePath(logFolder + "/Corvane.MDB");
+    platform::CreateLogDatabase(logPath);
+    InsertFromAnotherPc(logPath, {"K1ABC", "59", "FN20", "59", "FN31", "2024/01/20", "18:00:00", "50 M", "PH"});
+    for (const QByteArray& mark : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+      SCOPED_TRACE(logFolder.toStdString() + (mark.isEmpty() ? "" : " after a mark"));
+      QFile file(ProgramFile("corvaneprf.txt"));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(mark + QByteArray(withoutPath).replace("LOG PATH", logPath.toUtf8()));
+      file.close();
+      Restart();
+      LoadClosingTheSetUp([&](app::frmStationID& setUp) { EXPECT_EQ(setUp.Text8.Text(), logPath); });
+      EXPECT_EQ(app::LogFilePath, logPath);
+      EXPECT_EQ(logging::LogCount, 1);
+    }
+  }
 }
 
 TEST_F(MainWindowLoad, ADamagedPreferencesFileStopsTheLoadWithOneMessage) {

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -62,8 +63,8 @@ class StartUp : public ::testing::Test {
 
   // Starts the program as main does, as an operator takes it: whenLogoShown runs while the logo
   // window is up, then the logo is clicked away; whenSetUpShown runs while the station set-up
-  // dialog is up, then Done takes the station and the installed log; "Open existing log?" is
-  // answered Yes.
+  // dialog is up, then Done takes the station and the installed log. A message box takes its
+  // default button: OK, and Yes to "Open existing log?".
   void Start(const std::function<void()>& whenLogoShown = {}, const std::function<void()>& whenSetUpShown = {}) {
     OperatorScript operatorScript;
     operatorScript.When(
@@ -78,7 +79,6 @@ class StartUp : public ::testing::Test {
           if (whenSetUpShown) whenSetUpShown();
           QTest::mouseClick(Instance<frmStationID>().Command1.Widget(), Qt::LeftButton);
         });
-    dialogs.AnswerMessageBox(platform::MsgBoxResult::Yes);
     Instance<frmSplash>();
     platform::DoEvents();
     EXPECT_TRUE(operatorScript.Done());
@@ -150,27 +150,50 @@ TEST_F(StartUp, SecondStartCreatesNothingShowsNothingAndReadsTheSharedPreference
   EXPECT_EQ(dialogs.MessageBoxes().size(), 2u) << "only the question of each start";
 }
 
+// A file too large to be a preferences file, or one that is no text the program can read (UTF-16
+// whose byte order its bytes do not show): the start names it and never writes into it.
 TEST_F(StartUp, AnUnreadableSharedPreferencesFileIsReportedAndNeverWrittenOver) {
   home.MakeFolder("Documents/Varnek Software/Shared");
   const QString path = Documents("Shared/SharedUserPreferences.xml");
-  const qint64 tooLarge = platform::MaxTextFileBytes + 1;
-  ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
-  ASSERT_TRUE(QFile::resize(path, tooLarge));
+  QByteArray tooLarge(platform::MaxTextFileBytes + 1, ' ');
+  const struct {
+    const char* what;
+    QByteArray file;
+    const char* reason;
+  } cases[] = {
+      {"too large", tooLarge, "larger than 4 MiB"},
+      {"UTF-16 without a mark, mostly beyond ASCII",
+       QStringEncoder(QStringEncoder::Utf16LE)(
+           QStringLiteral("<\u540D>\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57</\u540D>\r\n")),
+       "Invalid file format"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::UnloadAll();
+    platform::ResetModuleValues();
+    logging::LogConnection.Close();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(c.file), c.file.size());
+    file.close();
 
-  dialogs.AnswerMessageBox(platform::MsgBoxResult::OK);
-  dialogs.AnswerMessageBox(platform::MsgBoxResult::OK);
-  Start();
-  // The read is reported, and so is the set-up's attempt to record the station in it.
-  ASSERT_EQ(dialogs.MessageBoxes().size(), 3u);
-  EXPECT_EQ(dialogs.MessageBoxes()[0].title, "File, Network or Install Error.");
-  EXPECT_TRUE(dialogs.MessageBoxes()[0].prompt.endsWith("SharedUserPreferences.xml"));
-  EXPECT_EQ(dialogs.MessageBoxes()[1].title, "File, Network or Install Error.");
-  ExpectOpenExistingLogAsked(2);
-  ASSERT_TRUE(IsLoaded<Form1>()) << "the program starts all the same";
-  EXPECT_TRUE(Instance<Form1>().Visible());
+    const std::size_t shown = dialogs.MessageBoxes().size();
+    Start();
+    // The read is reported, and so is the set-up's attempt to record the station in it.
+    ASSERT_EQ(dialogs.MessageBoxes().size(), shown + 3);
+    EXPECT_EQ(dialogs.MessageBoxes()[shown].title, "File, Network or Install Error.");
+    const QString report = dialogs.MessageBoxes()[shown].prompt;
+    EXPECT_TRUE(report.contains(c.reason)) << report.toStdString();
+    EXPECT_TRUE(report.endsWith("SharedUserPreferences.xml"));
+    EXPECT_EQ(dialogs.MessageBoxes()[shown + 1].title, "File, Network or Install Error.");
+    ExpectOpenExistingLogAsked(shown + 2);
+    ASSERT_TRUE(IsLoaded<Form1>()) << "the program starts all the same";
+    EXPECT_TRUE(Instance<Form1>().Visible());
 
-  EXPECT_THROW(modGlobalPreferences::SetPreference("OWN_CALL", "W1AW", 1), platform::RuntimeError);
-  EXPECT_EQ(QFileInfo(path).size(), tooLarge);
+    EXPECT_THROW(modGlobalPreferences::SetPreference("OWN_CALL", "W1AW", 1), platform::RuntimeError);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == c.file) << "left byte for byte";
+  }
 }
 
 // The logo window on its own, as the start-up shows it.

@@ -30,7 +30,16 @@ const std::vector<QByteArray> kSettingsFiles = {
     "\"CQ TEST Q1XYZ\",\"TU\",,.5,#FALSE#\r\n1,2,3\r\n",
     "\"a, \"\"b\" ,  7 ,\r\n\"unclosed\r\n255,-32768,1e308\n",
     "\"March 5, 2012\"\r\n\"160\",\"E\",\"CW\",1.8,2\r\n\"144\",\"E\",\"PH\",144.1,148\r\n",
+    "\"J\xC3\xB6rg \xC5\x81ukasz \xE2\x82\xAC \xE6\xBC\xA2 \xF0\x9F\x98\x80\","
+    "\"\\\\nas\\\xC5\x81ukasz\\Corvane.MDB\"\r\n",
+    "\"J\xF6rg \x80\",\"Caf\xE9\"\r\n",
 };
+
+// Text as an operator may type it: any character, in the code page or beyond it, without a NUL.
+QString TypedText(Corpus& corpus) {
+  const QByteArray bytes = corpus.Mutated();
+  return (corpus.Between(0, 1) == 1 ? QString::fromUtf8(bytes) : Latin1(bytes)).remove(u'\0');
+}
 
 void WriteFile(const QString& path, const QByteArray& content) {
   QFile file(path);
@@ -60,16 +69,15 @@ TEST(QuotedTextFuzz, ReadingAnyBytesEndsAndGivesValuesWithoutLineEnds) {
 TEST(QuotedTextFuzz, WrittenRecordsReadBackValueForValue) {
   Corpus corpus(kSettingsFiles, 0xF11E'0002);
   for (int k = 0; k < fuzzing::Scaled(20000); ++k) {
-    const QString text = Latin1(corpus.Mutated()).remove(u'\0');
+    const QString text = TypedText(corpus);
     const double number = std::ldexp(static_cast<double>(corpus.Between(-(qsizetype{1} << 52), qsizetype{1} << 52)),
                                       static_cast<int>(corpus.Between(-1000, 1000)));
     const float single = static_cast<float>(std::ldexp(static_cast<double>(corpus.Between(-(1 << 23), 1 << 23)),
                                                        static_cast<int>(corpus.Between(-140, 100))));
     const qint64 whole = corpus.Between(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
     const bool yes = corpus.Between(0, 1) == 1;
-    const QByteArray content =
-        platform::FormatQuotedRecord({text, number, single, whole, yes, platform::QuotedValue::None()}).toLatin1() +
-        "\r\n";
+    const QByteArray content = platform::QuotedTextFileBytes(
+        platform::FormatQuotedRecord({text, number, single, whole, yes, platform::QuotedValue::None()}) + "\r\n");
     platform::QuotedTextReader reader = platform::QuotedTextReader::FromBytes(content);
     const QStringList values = reader.ReadRecord();
     ASSERT_EQ(values.size(), 6) << content.toStdString();
@@ -187,14 +195,16 @@ TEST_F(BackupFileFuzz, ADamagedBackupAddsOnlyItsWholeLeadingContacts) {
 }
 
 TEST_F(BackupFileFuzz, WhatTheBackupWritesTheRestoreReadsBack) {
-  Corpus corpus({"Q1XYZ", "FN42", "144 M", "a \"quoted\", text\r\nover lines", "  ", "#TRUE#", "-4.5"}, 0xF11E'0006);
+  Corpus corpus({"Q1XYZ", "FN42", "144 M", "a \"quoted\", text\r\nover lines", "  ", "#TRUE#", "-4.5",
+                 "J\xC3\xB6rg \xC5\x81ukasz \xE2\x82\xAC \xE6\xBC\xA2 \xF0\x9F\x98\x80"},
+                0xF11E'0006);
   for (int k = 0; k < fuzzing::Scaled(100); ++k) {
     std::vector<QStringList> written;
     {
       platform::QuotedTextWriter file(backup_);
       for (qsizetype n = corpus.Between(1, 5); n > 0; --n) {
         QStringList contact;
-        for (int v = 0; v < 9; ++v) contact << Latin1(corpus.Mutated()).remove(u'\0');
+        for (int v = 0; v < 9; ++v) contact << TypedText(corpus);
         file.WriteRecord({contact[0], contact[1], contact[2], contact[3], contact[4], contact[5], contact[6], contact[7],
                           contact[8]});
         for (QString& value : contact) {
@@ -220,9 +230,42 @@ TEST(SharedPreferencesFuzz, ASettingLandsInAnyPreferencesTextAsOneElement) {
   using namespace app::modGlobalPreferences;
   corpus.ForEach(fuzzing::Scaled(4000), [&](const QByteArray& content) {
     WriteFile(path, content);
-    LoadPreferencesText(path);
+    try {
+      LoadPreferencesText(path);
+    } catch (const platform::RuntimeError& error) {
+      // Only a file with a NUL in it is refused, as no text.
+      ASSERT_EQ(error.Number(), 321) << content.toStdString();
+      ASSERT_TRUE(content.contains('\0')) << content.toStdString();
+      return;
+    }
     SetPreference("Call", "Q9ZZ", 0);
     ASSERT_TRUE(PreferencesText.contains(QLatin1String("<CALL>Q9ZZ</CALL>"))) << content.toStdString();
+  });
+}
+
+// Whatever a file held, in whichever code, the text saved is the text read at the next start.
+TEST(SharedPreferencesFuzz, WhatASaveWritesReadsBackAsItWasSaved) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath("SharedUserPreferences.xml");
+  Corpus corpus({"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
+                 "<NAME>J\xC3\xB6rg \xC5\x81ukasz</NAME>\r\n",
+                 "<CALL>Q1XYZ</CALL>\n<NAME>J\xF6rg \x80</NAME>\r<NOTE>\xE6\xBC\xA2 \xF0\x9F\x98",
+                 QByteArray("\xFF\xFE<\0C\0>\0\x41\x01\r\0\n\0\x3D\xD8\0\xDE", 18),
+                 QByteArray("<\0C\0>\0\x41\x01\r\0\n\0Q\0", 14)},
+                0xF11E'000A);
+  using namespace app::modGlobalPreferences;
+  corpus.ForEach(fuzzing::Scaled(300), [&](const QByteArray& content) {
+    WriteFile(path, content);
+    try {
+      LoadPreferencesText(path);
+    } catch (const platform::RuntimeError&) {
+      return;
+    }
+    const QString read = PreferencesText;
+    SavePreferencesText(path);
+    LoadPreferencesText(path);
+    ASSERT_EQ(PreferencesText, read) << content.toStdString();
   });
 }
 

@@ -49,6 +49,18 @@ TEST_F(SiblingLoggerFileTest, ControlCharactersInAValueAreWrittenAsBlanks) {
             "\"ARRL June VHF QSO Party\"\r\n");
 }
 
+// The sibling logger reads the Windows code page: its characters are written in it, the euro sign
+// too, and one it lacks is "?", whatever else the log holds.
+TEST_F(SiblingLoggerFileTest, ValuesAreWrittenInTheWindowsCodePage) {
+  SetLog({Contact(QStringLiteral("DL/J\u00D6RG\u20AC"), "144 M", "PH", "2024/06/08", "18:05:33"),
+          Contact(QStringLiteral("SP\u0141"), "144 M", "PH", "2024/06/08", "18:06:00")});
+  EXPECT_EQ(Write(2),
+            "\"DL/J\xD6RG\x80\",\"2024/06/08\",\"144\",\"PH\",,\"18:05:33\",\"59\",\"57\",,,,,\"FN42\",,,"
+            "\"ARRL June VHF QSO Party\"\r\n"
+            "\"SP?\",\"2024/06/08\",\"144\",\"PH\",,\"18:06:00\",\"59\",\"57\",,,,,\"FN42\",,,"
+            "\"ARRL June VHF QSO Party\"\r\n");
+}
+
 TEST_F(SiblingLoggerFileTest, AContestTypeOutsideTheFiveHasNoContestName) {
   SetLog({Contact("K1ABC", "144 M", "PH", "2024/06/08", "18:05:33")});
   const std::vector<CsvRecord> records = ReadCsv(Write(0));

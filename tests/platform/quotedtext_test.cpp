@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -89,6 +90,108 @@ TEST(QuotedText, RoundTripThroughAFile) {
   EXPECT_TRUE(reader.AtEnd());
   EXPECT_FALSE(reader.ReadPastEnd());
   EXPECT_DOUBLE_EQ(QString(".25").toDouble(), 0.25);
+}
+
+// The Windows program and other PCs read the files in the Windows code page: a file whose every
+// character is there is written in it, byte for byte as always. Any other character is written so
+// that it reads back the same: the whole file in UTF-8.
+TEST(QuotedText, EveryCharacterTypedReadsBackAndTheCodePagesOwnAreWrittenInIt) {
+  const struct {
+    const char* what;
+    QString text;
+    QByteArray written;
+  } cases[] = {
+      {"letters of the code page", QStringLiteral("J\u00F6rg M\u00FCller"), "J\xF6rg M\xFCller"},
+      {"the euro sign, in the code page but not in Latin-1", QStringLiteral("5 \u20AC \u201Cfield day\u201D"),
+       "5 \x80 \x93" "field day\x94"},
+      {"a letter the code page lacks", QStringLiteral("\u0141ukasz/Corvane.MDB"), "\xC5\x81ukasz/Corvane.MDB"},
+      {"with one of the code page's", QStringLiteral("J\u00F6rg \u0141ukasz"), "J\xC3\xB6rg \xC5\x81ukasz"},
+      {"CJK and an emoji", QStringLiteral("\u6F22\u5B57 \U0001F600"), "\xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80"},
+      {"code-page letters whose bytes are UTF-8", QStringLiteral("\u00C3\u00A9"), "\xC3\x83\xC2\xA9"},
+  };
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/CW.txt";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QuotedTextWriter writer(path);
+    writer.WriteRecord({c.text, 5});
+    writer.WriteRecord({"TU"});
+    writer.Close();
+    EXPECT_EQ(Contents(path), "\"" + c.written + "\",5\r\n\"TU\"\r\n");
+    QuotedTextReader reader(path);
+    EXPECT_EQ(reader.ReadRecord(), QStringList({c.text, "5"}));
+    EXPECT_EQ(reader.ReadRecord(), QStringList({"TU"}));
+    EXPECT_TRUE(reader.AtEnd());
+  }
+}
+
+// The Windows program and other PCs rely on the bytes: a file in the code page, every byte it can
+// hold in a value, is written back byte for byte.
+TEST(QuotedText, AFileInTheCodePageIsWrittenBackByteForByte) {
+  QByteArray value;
+  for (int byte = 0x20; byte <= 0xFF; ++byte) {
+    if (byte != '"') value += static_cast<char>(byte);
+  }
+  const QByteArray file = "\"" + value + "\",5\r\n\"" + value.right(96) + "\"\r\n";
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/CW.txt";
+  {
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(file);
+  }
+  QuotedTextReader reader(path);
+  const QStringList first = reader.ReadRecord();
+  const QStringList second = reader.ReadRecord();
+  ASSERT_EQ(first.size(), 2);
+  ASSERT_EQ(second.size(), 1);
+  EXPECT_EQ(first[0][value.indexOf('\x80')], QChar(0x20AC)) << "the code page's euro sign";
+  QuotedTextWriter writer(path);
+  writer.WriteRecord({first[0], 5});
+  writer.WriteRecord({second[0]});
+  writer.Close();
+  EXPECT_EQ(Contents(path), file);
+}
+
+// A file in the Windows code page, as the Windows program writes it, in UTF-8 or UTF-16 as an
+// editor saves it, with or without a mark, cut or damaged: each reads as the text it holds.
+TEST(QuotedText, AFileReadsInTheCodeItIsWrittenIn) {
+  const QString name = QStringLiteral("J\u00F6rg \u0141ukasz \u20AC \U0001F600");
+  const QString record = "\"" + name + "\",5\r\n";
+  const auto utf16 = [&record](QStringEncoder::Encoding encoding, bool mark) {
+    QStringEncoder encoder(encoding, mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+    return QByteArray(encoder(record));
+  };
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    QList<QStringList> records;
+  } cases[] = {
+      {"Windows code page", "\"J\xF6rg \x80 \x81\x8D\x8F\x90\x9D\",5\r\n",
+       {{QStringLiteral("J\u00F6rg \u20AC \u0081\u008D\u008F\u0090\u009D"), "5"}}},
+      {"UTF-8", record.toUtf8(), {{name, "5"}}},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + record.toUtf8(), {{name, "5"}}},
+      {"UTF-16LE with its mark", utf16(QStringEncoder::Utf16LE, true), {{name, "5"}}},
+      {"UTF-16BE with its mark", utf16(QStringEncoder::Utf16BE, true), {{name, "5"}}},
+      {"UTF-16LE without a mark", utf16(QStringEncoder::Utf16LE, false), {{name, "5"}}},
+      {"UTF-16BE without a mark", utf16(QStringEncoder::Utf16BE, false), {{name, "5"}}},
+      {"UTF-16 with an odd byte count", utf16(QStringEncoder::Utf16LE, false) + "\"", {{name, "5"}, {"\uFFFD"}}},
+      {"UTF-8 cut inside its last character", "\"J\xC3\xB6rg\",5\r\n\"\xC5",
+       {{QStringLiteral("J\u00F6rg"), "5"}, {"\uFFFD"}}},
+      {"ASCII, then a code-page letter at the very end", "\"W1AW\",5\r\n\"Caf\xE9",
+       {{"W1AW", "5"}, {QStringLiteral("Caf\u00E9")}}},
+      {"code page with a NUL", QByteArray("\"W1AW\",5\r\n\"\xF6\0\"\r\n", 16),
+       {{"W1AW", "5"}, {QStringLiteral("\u00F6") + QChar(u'\0')}}},
+      {"only a UTF-8 mark", "\xEF\xBB\xBF", {}},
+      {"only a UTF-16 mark", "\xFF\xFE", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QuotedTextReader reader = QuotedTextReader::FromBytes(c.bytes);
+    QList<QStringList> records;
+    while (!reader.AtEnd()) records << reader.ReadRecord();
+    EXPECT_EQ(records, c.records);
+  }
 }
 
 TEST(QuotedText, YesNoValuesRoundTripBetweenNumberSigns) {

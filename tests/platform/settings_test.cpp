@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,39 @@ TEST_F(SettingsTest, SavedValuesComeBackAndDeletedOnesGiveTheDefault) {
   QFile file(folder_ + "/Varnek_Software.ini");
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), "[Settings]\nUserCWLoopOffset=12.5\n");
+}
+
+// A name typed in any letters comes back as typed, and so does one in a file an editor saved in the
+// Windows code page or in UTF-16, with its mark or without: a save of another setting keeps it.
+TEST_F(SettingsTest, ValuesInAnyLettersComeBackAndAnotherSaveKeepsThem) {
+  const QString name = QStringLiteral("J\u00F6rg \u0141ukasz \u20AC \u6F22\u5B57 \U0001F600");
+  SaveSetting("Varnek_Software", "Settings", "UserName", name);
+  EXPECT_EQ(GetSetting("Varnek_Software", "Settings", "UserName"), name);
+
+  const QString lines = QStringLiteral("[Settings]\r\nUserName=J\u00F6rg \u20AC\r\nUserCWSelection=Sleep\r\n");
+  const auto utf16 = [&lines](QStringEncoder::Encoding encoding, bool mark) {
+    QStringEncoder encoder(encoding, mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+    return QByteArray(encoder(lines));
+  };
+  const struct {
+    const char* what;
+    QByteArray file;
+  } files[] = {
+      {"Windows code page", "[Settings]\r\nUserName=J\xF6rg \x80\r\nUserCWSelection=Sleep\r\n"},
+      {"UTF-16LE with its mark", utf16(QStringEncoder::Utf16LE, true)},
+      {"UTF-16BE without a mark", utf16(QStringEncoder::Utf16BE, false)},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    QFile file(folder_ + "/Varnek_Software.ini");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(f.file);
+    file.close();
+    EXPECT_EQ(GetSetting("Varnek_Software", "Settings", "UserName"), QStringLiteral("J\u00F6rg \u20AC"));
+    SaveSetting("Varnek_Software", "Settings", "UserCWSelection", "Loop");
+    EXPECT_EQ(GetSetting("Varnek_Software", "Settings", "UserName"), QStringLiteral("J\u00F6rg \u20AC"));
+    EXPECT_EQ(GetSetting("Varnek_Software", "Settings", "UserCWSelection"), "Loop");
+  }
 }
 
 TEST_F(SettingsTest, TheFirstSaveMakesAConfigFolderThatIsNotThereYet) {
