@@ -18,6 +18,15 @@ bool Reaches(const QByteArray& reply, qsizetype position) { return reply.size() 
 
 QByteArray Marker(const QString& command, qsizetype length) { return Mid(command, 1, length).toLatin1(); }
 
+bool IsDigitAt(const QByteArray& reply, qsizetype position) {
+  const QByteArray character = Mid(reply, position, 1);
+  return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
+}
+
+// Whether the ";" that ends an answer of the Kenwood and FTdx9000 families stands at a position:
+// the two families' answers differ in length, and neither reads as the other's.
+bool EndsAt(const QByteArray& reply, qsizetype position) { return Mid(reply, position, 1) == ";"; }
+
 // The mode a rig's mode character stands for: "CW" for one of its CW digits, "PH" for anything
 // else, a character that is no digit too.
 QString ModeOfCharacter(const QByteArray& reply, qsizetype position, const QByteArray& cwDigits) {
@@ -39,7 +48,7 @@ RigReading ParseKenwoodFrequency(const QByteArray& reply, const QString& frequen
 RigReading ParseKenwoodMode(const QByteArray& reply) {
   RigReading reading;
   const qsizetype p = FindMarker(reply, "MD");
-  if (p == 0 || !Reaches(reply, p + 2)) return reading;
+  if (p == 0 || !IsDigitAt(reply, p + 2) || !EndsAt(reply, p + 3)) return reading;
   reading.mode = ModeOfCharacter(reply, p + 2, "37");
   return reading;
 }
@@ -60,9 +69,9 @@ RigReading ParseFTdx9000Reply(const QByteArray& reply, const QString& frequencyC
   RigReading reading;
   const qsizetype f = FindMarker(reply, Marker(frequencyCommand, 2));
   // All 8 digits: a reply cut after 7 would read ten times too low.
-  if (f != 0 && Reaches(reply, f + 9)) reading.frequency = MegahertzFromHzField(Field(reply, f + 2, 8));
+  if (f != 0 && EndsAt(reply, f + 10)) reading.frequency = MegahertzFromHzField(Field(reply, f + 2, 8));
   const qsizetype m = FindMarker(reply, Marker(modeCommand, 3));
-  if (m != 0 && Reaches(reply, m + 3)) reading.mode = ModeOfCharacter(reply, m + 3, "3");
+  if (m != 0 && EndsAt(reply, m + 4)) reading.mode = ModeOfCharacter(reply, m + 3, "3");
   return reading;
 }
 

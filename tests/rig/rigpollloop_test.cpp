@@ -8,7 +8,9 @@
 
 #include <QTemporaryDir>
 
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "answeringrig.h"
 #include "rigwindowtesting.h"
@@ -354,6 +356,81 @@ TEST_F(RigPollLoop, ASilentRigLeavesTheLabelsAndHandsNothingOn) {
   EXPECT_TRUE(dialogs.MessageBoxes().empty());
 }
 
+// What a Kenwood's poll may find on the line that tells nothing: the answers to "FA;" and "MD;".
+struct NothingThatReads {
+  const char* what;
+  QByteArray frequencyReply;  // empty: no answer
+  QByteArray modeReply;
+};
+const NothingThatReads kNoise{"noise", Hex("1397A500FF3B"), Hex("E44D44")};
+const NothingThatReads kAnswersOfOtherRigs[] = {
+    kNoise,
+    {"a cut answer", "FA0001442", "MD"},
+    {"the FTdx9000's answers", "FA50125000;", "MD03;"},
+    {"an Icom's answers", Hex("FEFEE06403" "0025120500" "FD"), Hex("FEFEE0640403" "01FD")},
+};
+
+TEST_F(RigPollLoop, AnAnswerThatTellsNothingIsShownUnprocessedAndHandsNothingOnNorDoesTestAgain) {
+  for (const NothingThatReads& c : kAnswersOfOtherRigs) {
+    SCOPED_TRACE(c.what);
+    platform::UnloadIfLoaded<RigControlfrm>();
+    rig().Answer("FA;", "FA00144200000;");
+    rig().Answer("MD;", "MD1;");
+    RigControlfrm& w = OpenWindow();
+    StartTicking(w, "Kenwood");
+    ReadTickAfter(w, 18);
+    ASSERT_EQ(MainShows(), "144 MHz PH");
+    LogOn("10 G", "CW");  // the operator goes on by hand
+    rig().Answer("FA;", c.frequencyReply);
+    rig().Answer("MD;", c.modeReply);
+    Tick(w);
+    ReadTickAfter(w, static_cast<int>(c.frequencyReply.size() + c.modeReply.size()));
+    EXPECT_EQ(w.lblUnProcess.Caption(), QString::fromLatin1(c.frequencyReply + c.modeReply));
+    EXPECT_EQ(w.lblFreq.Caption(), "144.20000");
+    EXPECT_EQ(MainShows(), "10 GHz CW");
+
+    Click(w.Command2);
+    Click(w.Command1);  // Test again: nothing from the last run is taken as the rig's answer
+    w.tmrGetData.SetEnabled(false);
+    ReadTickAfter(w, static_cast<int>(c.frequencyReply.size() + c.modeReply.size()));
+    EXPECT_EQ(w.lblFreq.Caption(), "No Response");
+    EXPECT_EQ(w.lblMode.Caption(), "No Response");
+    EXPECT_EQ(MainShows(), "10 GHz CW");
+  }
+}
+
+// The binary families have no markers: a device that sends zeros, or a Kenwood's text, must not
+// read as a frequency or a mode.
+TEST_F(RigPollLoop, ABinaryRigsAnswerThatTellsNothingLeavesTheReadingAndTheMainWindow) {
+  const struct {
+    const char* rig;
+    QByteArray poll;
+    QByteArray answer;  // on 144.2 MHz in CW
+    QByteArray nothing;
+  } cases[] = {
+      {"Yaesu", Hex("0000000003"), Hex("1442000002"), Hex("0000000000")},
+      {"Yaesu", Hex("0000000003"), Hex("1442000002"), "FA00014250000;"},
+      {"Yaesu 757 GX II", Hex("0000000010"), Hex("0000000000" "00004214" "02"), "FA00144200000;MD3;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.rig) + " " + c.nothing.toHex(' ').toStdString());
+    platform::UnloadIfLoaded<RigControlfrm>();
+    rig().Forget();
+    rig().Answer(c.poll, c.answer);
+    RigControlfrm& w = OpenWindow();
+    StartTicking(w, c.rig);
+    ReadTickAfter(w, static_cast<int>(c.answer.size()));
+    ASSERT_EQ(MainShows(), "144 MHz CW");
+    LogOn("10 G", "CW");
+    rig().Answer(c.poll, c.nothing);
+    Tick(w);
+    ReadTickAfter(w, static_cast<int>(c.nothing.size()));
+    EXPECT_EQ(w.lblFreq.Caption(), "144.20000");
+    EXPECT_EQ(w.lblMode.Caption(), "CW");
+    EXPECT_EQ(MainShows(), "10 GHz CW");
+  }
+}
+
 TEST_F(RigPollLoop, CommandsStillWaitingToGoOutAreNotJoinedByAPoll) {
   RigControlfrm& w = OpenWindow();
   StartTicking(w, "Kenwood");
@@ -466,6 +543,39 @@ TEST_F(RigPulledOut, TestWhileTheRigIsGoneIsRefusedAndStopsTheRetriesAndDoneOnce
   EXPECT_EQ(dialogs.MessageBoxes().size(), 2u);
 }
 
+// A device back on the rig's port that answers nothing that reads, or nothing at all: nothing
+// from before the loss is shown as current and the main window keeps what the operator chose
+// meanwhile, until the rig's first valid answer.
+TEST_F(RigPulledOut, BackAnsweringNothingThatReadsTheWindowShowsNoResponseUntilTheFirstValidAnswer) {
+  std::vector<NothingThatReads> cases(std::begin(kAnswersOfOtherRigs), std::end(kAnswersOfOtherRigs));
+  cases.push_back({"silence", "", ""});
+  OpenWindow();
+  for (const NothingThatReads& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogOn("10 G", "PH");
+    RigControlfrm& w = PollFollowed();
+    PullOutAndWaitForTheBox(w);
+    LogOn("10 G", "CW");
+    rig().PlugIn();
+    if (!c.frequencyReply.isEmpty()) rig().Answer("FA;", c.frequencyReply);
+    if (!c.modeReply.isEmpty()) rig().Answer("MD;", c.modeReply);
+    w.tmrReopenPort.Tick();  // the retry comes without its few seconds' wait
+    const QString shown = QString::fromLatin1(c.frequencyReply);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return rig().Received().count("FA;MD;") >= 4 && w.lblUnProcess.Caption().startsWith(shown); }, kBoundMs))
+        << rig().Received().toStdString() << " / " << w.lblUnProcess.Caption().toStdString();
+    EXPECT_EQ(w.lblFreq.Caption(), "No Response");
+    EXPECT_EQ(w.lblMode.Caption(), "No Response");
+    EXPECT_EQ(w.Label2.Caption(), kLost);
+    EXPECT_EQ(MainShows(), "10 GHz CW");
+
+    rig().Answer("FA;", "FA00050125000;");
+    rig().Answer("MD;", "MD1;");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FollowedOnSixMetres(w); }, kBoundMs))
+        << MainShows().toStdString() << ", " << w.Label2.Caption().toStdString();
+  }
+}
+
 TEST_F(RigPollLoop, ModeFromTheFrequencyOfTheSubBandsStrictlyInside) {
   RigControlfrm& w = Instance<RigControlfrm>();
   const struct {
@@ -521,7 +631,7 @@ TEST_F(PegasusPolling, TheExchangeFilesModeReachesTheMainWindow) {
       {"144.2,\"CW\"\r\n", "CW", "144 MHz CW"},
       {"144.2,\"cw\"\r\n", "PH", "144 MHz PH"},
       {"14.25,\"\"\r\n", "", "10 GHz CW"},
-      {nullptr, "", "10 GHz CW"},
+      {nullptr, "No Response", "10 GHz CW"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content ? c.content : "no file");
