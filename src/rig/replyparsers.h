@@ -44,8 +44,13 @@ RigReading ParseOrionFrequency(const QByteArray& reply);
 RigReading ParseOrionMode(const QByteArray& reply);
 // The exchange file "PEGASUS.OUT" in platform::PegasusFolder(): the frequency in MHz, then the
 // mode text ("CW" as it is, "" as it is, any other text "PH"), separated by a comma or a line
-// end. A missing or unreadable file gives nothing; a frequency read before a failure stays.
+// end. A file that is not there (yet) gives nothing. One that is there but cannot be taken
+// whole throws RuntimeError and gives nothing at all: no regular file (a FIFO, a device, a
+// folder), larger than MaxPegasusOutBytes, unreadable, or cut short (no frequency, no mode, or a
+// quote left open).
 RigReading ReadPegasusFile();
+// The exchange file holds two short values; anything longer is not the control program's.
+inline constexpr qint64 MaxPegasusOutBytes = 1024;
 
 // Binary replies.
 

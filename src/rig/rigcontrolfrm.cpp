@@ -409,6 +409,7 @@ void RigControlfrm::cmdDone_Click() {
 void RigControlfrm::Command1_Click() {
   try {
     StopWaitingForRigPort();
+    exchangeFileRefused_ = false;
     const bool rigChosen = RigType != NoRig;
     if (rigChosen) {
       ForgetReading();
@@ -609,9 +610,16 @@ void RigControlfrm::ChangeFrequency(const double& qChangeFreq) {
   ResumePolling();
 }
 
+// A PEGASUS.OUT refused gave no mode to write to PEGASUS.IN: the rig is not tuned from it.
 void RigControlfrm::SendFrequencyCommand(const FrequencyCommand& command, double megahertz) {
   for (const float pause : command.pausesMs) PauseMs(pause);
-  if (command.writesPegasusFile) WritePegasusFile(megahertz, RigMode);
+  if (command.writesPegasusFile) {
+    if (exchangeFileRefused_) {
+      qCWarning(lcRig) << "PEGASUS.IN not written: PEGASUS.OUT is refused";
+    } else {
+      WritePegasusFile(megahertz, RigMode);
+    }
+  }
   if (!command.bytes.isEmpty()) comComm1.SetOutput(QString::fromLatin1(command.bytes));
 }
 

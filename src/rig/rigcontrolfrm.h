@@ -180,13 +180,15 @@ class RigControlfrm : public platform::Form {
   void WriteOneCommandAlternately(int minimumLength, const std::function<void(const QString&)>& write);
   void ReadTick();
   RigReading ParseReply(RigFamily family);
+  RigReading ReadExchangeFile();
   bool TakeReading(const RigReading& reading);
   void ShowReading();
   void ShowUnprocessedReply();
   void HandOnToMainWindow();
 
   QString lastTickFault_;  // traced once, until a tick runs through again
-  bool lossShown_ = false;  // the box of a lost rig port is open
+  bool lossShown_ = false;  // the box of a lost rig port or exchange file is open
+  bool exchangeFileRefused_ = false;  // the Pegasus's PEGASUS.OUT is there but cannot be taken
 };
 
 }  // namespace rig

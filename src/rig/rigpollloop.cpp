@@ -3,6 +3,9 @@
 #include "rig/rigcontrolfrm.h"
 
 #include "app/form1.h"
+#include "platform/dialogs.h"
+#include "platform/environment.h"
+#include "platform/errors.h"
 #include "platform/instances.h"
 #include "platform/trace.h"
 #include "rig/globals.h"
@@ -170,12 +173,33 @@ RigReading RigControlfrm::ParseReply(RigFamily family) {
     case F::Yaesu1000: return ParseYaesu1000(reply);
     case F::FTdx9000: return ParseFTdx9000Reply(reply, txtFreq.Text(), txtMode.Text());
     case F::FrontPanel: return frequencyAsked ? ParseTenTecPanelA(reply) : ParseTenTecPanelB(reply);
-    case F::Pegasus: return ReadPegasusFile();
+    case F::Pegasus: return ReadExchangeFile();
     case F::Orion: return Together(ParseOrionFrequency(reply), ParseOrionMode(reply));
     case F::NoProtocol:
     case F::Other: break;  // the reply is only shown
   }
   return {};
+}
+
+// A PEGASUS.OUT that is there but cannot be taken is the Pegasus's garbage: like a lost port, it
+// leaves nothing told before shown or handed on, and it is named once, until it reads again.
+RigReading RigControlfrm::ReadExchangeFile() {
+  try {
+    const RigReading reading = ReadPegasusFile();
+    exchangeFileRefused_ = false;
+    return reading;
+  } catch (const platform::RuntimeError& error) {
+    if (exchangeFileRefused_) return {};
+    exchangeFileRefused_ = true;
+    platform::TraceError(lcRig, error);
+    ForgetReading();
+    const QString prompt = QStringLiteral("The rig's exchange file could not be read: ") + error.Description() +
+                           QStringLiteral("  ") + platform::PegasusFolder() + QStringLiteral("/PEGASUS.OUT");
+    ReportLossOnce([prompt] {
+      platform::MsgBox(prompt, platform::MsgBoxStyle::OKOnly, QStringLiteral("Error Reading Frequency"));
+    });
+    return {};
+  }
 }
 
 // What the reply did not tell stays as held from earlier ticks. A rig is never on 0 Hz: a reading

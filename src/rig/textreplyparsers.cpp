@@ -1,13 +1,17 @@
 #include "platform/environment.h"
 #include "platform/errors.h"
+#include "platform/paths.h"
 #include "platform/quotedtext.h"
-#include "platform/trace.h"
 #include "rig/replyfields.h"
 #include "rig/replyparsers.h"
 
 namespace rig {
 
 namespace {
+
+// FileOpenError's numbers for a file, or a folder on its way, that is not there.
+constexpr int kFileNotFound = 53;
+constexpr int kPathNotFound = 76;
 
 QString Field(const QByteArray& reply, qsizetype position, qsizetype length) {
   return QString::fromLatin1(Mid(reply, position, length));
@@ -94,19 +98,26 @@ RigReading ParseOrionMode(const QByteArray& reply) {
 }
 
 RigReading ReadPegasusFile() {
-  RigReading reading;
+  const QString path = platform::PegasusFolder() + QStringLiteral("/PEGASUS.OUT");
+  QByteArray content;
   try {
-    platform::QuotedTextReader file(platform::PegasusFolder() + QStringLiteral("/PEGASUS.OUT"));
-    const QString frequency = file.Next();
-    const std::optional<double> megahertz = ReceivedNumber(frequency);
-    if (!megahertz) throw platform::RuntimeError(QStringLiteral("Type mismatch"), 13);
-    reading.frequency = *megahertz;
-    const QString mode = file.Next();
-    if (file.ReadPastEnd()) throw platform::RuntimeError(QStringLiteral("Input past end of file"), 62);
-    reading.mode = mode.isEmpty() || mode == u"CW" ? mode : QStringLiteral("PH");
+    content = platform::ReadRegularFile(path, MaxPegasusOutBytes);
   } catch (const platform::RuntimeError& error) {
-    platform::TraceError(lcRig, error);
+    // The control program has not written it yet, or is not installed: nothing to tell.
+    if (error.Number() == kFileNotFound || error.Number() == kPathNotFound) return {};
+    throw;
   }
+  platform::QuotedTextReader file = platform::QuotedTextReader::FromBytes(content);
+  if (file.AtEnd()) throw platform::RuntimeError(QStringLiteral("Input past end of file"), 62);
+  const std::optional<double> megahertz = ReceivedNumber(file.Next());
+  if (!megahertz) throw platform::RuntimeError(QStringLiteral("Type mismatch"), 13);
+  const QString mode = file.Next();
+  if (file.ReadPastEnd() || file.LastQuoteUnclosed()) {
+    throw platform::RuntimeError(QStringLiteral("Input past end of file"), 62);
+  }
+  RigReading reading;
+  reading.frequency = *megahertz;
+  reading.mode = mode.isEmpty() || mode == u"CW" ? mode : QStringLiteral("PH");
   return reading;
 }
 

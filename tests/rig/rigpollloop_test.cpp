@@ -6,8 +6,14 @@
 #include "logging/globals.h"
 #include "rig/globals.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -614,11 +620,61 @@ class PegasusPolling : public RigPollLoop {
     qunsetenv("CORVANE_PEGASUS_DIR");
     RigPollLoop::TearDown();
   }
-  void WriteOut(const QByteArray& content) {
-    QFile file(exchange.filePath("PEGASUS.OUT"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
+  void WriteOut(const QByteArray& content) { ASSERT_TRUE(WriteFile(OutPath(), content)); }
+  static bool WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
   }
+  // Whatever stands at PEGASUS.OUT taken away.
+  void RemoveOut() const {
+    const QFileInfo out(OutPath());
+    if (out.isDir() && !out.isSymLink()) {
+      ASSERT_TRUE(QDir().rmdir(OutPath()));
+    } else {
+      QFile::remove(OutPath());
+    }
+  }
+  QString OutPath() const { return exchange.filePath("PEGASUS.OUT"); }
+  QString InPath() const { return exchange.filePath("PEGASUS.IN"); }
+
+  // The Pegasus polled, its reads then made by the test alone; the window still counts as polling,
+  // so it tunes the rig.
+  static RigControlfrm& StartPegasus() {
+    RigControlfrm& w = OpenWindow();
+    ChooseRig(w, "Ten Tec Pegasus");
+    Click(w.Command1);  // which runs the first send tick
+    w.tmrGetData.SetInterval(0);
+    return w;
+  }
+  // One read of the exchange file, as a read tick makes it.
+  static void ReadExchange(RigControlfrm& w) {
+    if (w.AwaitingReply == 0) Tick(w);
+    Tick(w);
+  }
+  // Reads the file and waits for the count of boxes shown, then gives the event loop a few more
+  // reads to show more.
+  void ExpectBoxesNamingTheFile(RigControlfrm& w, std::size_t count) {
+    ReadExchange(w);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.MessageBoxes().size() >= count; }, kBoundMs));
+    for (int read = 0; read < 3; ++read) {
+      ReadExchange(w);
+      QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(dialogs.MessageBoxes().size(), count);
+    const platform::MessageBoxShown& box = dialogs.MessageBoxes().back();
+    EXPECT_TRUE(box.prompt.startsWith("The rig's exchange file could not be read: ")) << box.prompt.toStdString();
+    EXPECT_TRUE(box.prompt.endsWith("  " + OutPath())) << box.prompt.toStdString();
+    EXPECT_EQ(box.title, "Error Reading Frequency");
+  }
+  // A frequency change from the tune panel or a spot: what reaches PEGASUS.IN.
+  QByteArray TunedTo(RigControlfrm& w, double megahertz) {
+    QFile::remove(InPath());
+    w.ChangeFrequency(megahertz);
+    EXPECT_TRUE(Polling(w));
+    QFile in(InPath());
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(not written)");
+  }
+
   QTemporaryDir exchange;
 };
 
@@ -636,7 +692,7 @@ TEST_F(PegasusPolling, TheExchangeFilesModeReachesTheMainWindow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content ? c.content : "no file");
     platform::UnloadIfLoaded<RigControlfrm>();
-    QFile::remove(exchange.filePath("PEGASUS.OUT"));
+    RemoveOut();
     if (c.content) WriteOut(c.content);
     LogOn("10 G", "CW");
     RigControlfrm& w = OpenWindow();
@@ -648,6 +704,74 @@ TEST_F(PegasusPolling, TheExchangeFilesModeReachesTheMainWindow) {
     EXPECT_EQ(w.lblMode.Caption(), c.modeShown);
     EXPECT_EQ(MainShows(), c.mainShows);
   }
+}
+
+// What stands at PEGASUS.OUT but is no exchange file: the operator is told once which file it is,
+// the rig window shows no reading, and nothing read from it reaches the main window or PEGASUS.IN.
+TEST_F(PegasusPolling, AnExchangeFileThatCannotBeTakenIsNamedOnceAndNothingIsTakenOrWrittenFromIt) {
+  const auto file = [](const QByteArray& content) {
+    return [content](const QString& path) { return WriteFile(path, content); };
+  };
+  const struct {
+    const char* what;
+    std::function<bool(const QString&)> make;
+  } cases[] = {
+      {"a FIFO", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; }},
+      {"a link to /dev/zero", [](const QString& path) { return QFile::link("/dev/zero", path); }},
+      {"a folder", [](const QString& path) { return QDir().mkdir(path); }},
+      {"a file longer than an exchange file", file("144.2,\"CW\"\r\n" + QByteArray(2048, ' '))},
+      {"a huge file", file(QByteArray(5 * 1024 * 1024, '1'))},
+      {"an empty file", file("")},
+      {"a file cut before the mode", file("144.2")},
+      {"a file cut within the mode", file("144.2,\"C")},
+      {"a file of noise", file(Hex("1397A500FF3B"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::UnloadIfLoaded<RigControlfrm>();
+    RemoveOut();
+    ASSERT_TRUE(c.make(OutPath()));
+    LogOn("10 G", "PH");
+    const std::size_t boxes = dialogs.MessageBoxes().size();
+    RigControlfrm& w = StartPegasus();
+    ExpectBoxesNamingTheFile(w, boxes + 1);
+    EXPECT_EQ(w.lblFreq.Caption(), "No Response");
+    EXPECT_EQ(w.lblMode.Caption(), "No Response");
+    EXPECT_EQ(MainShows(), "10 GHz PH");
+    EXPECT_EQ(TunedTo(w, 14.25), "(not written)");
+  }
+}
+
+// A file that appears after Test is followed; one replaced by a FIFO mid-session is named again
+// each time it goes bad after reading well, and the rig window forgets what it read before.
+TEST_F(PegasusPolling, AFileThatAppearsLaterIsFollowedAndOneReplacedByAFifoIsNamedEachTimeItGoesBad) {
+  LogOn("10 G", "PH");
+  RigControlfrm& w = StartPegasus();
+  ReadExchange(w);
+  EXPECT_EQ(w.lblFreq.Caption(), "No Response");
+  WriteOut("144.2,\"CW\"\r\n");
+  ReadExchange(w);
+  EXPECT_EQ(w.lblFreq.Caption(), "144.20000");
+  EXPECT_EQ(MainShows(), "144 MHz CW");
+  for (std::size_t time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(time);
+    RemoveOut();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(OutPath()).constData(), 0644), 0);
+    LogOn("10 G", "PH");
+    ExpectBoxesNamingTheFile(w, time);
+    EXPECT_EQ(w.lblFreq.Caption(), "No Response");
+    EXPECT_EQ(w.lblMode.Caption(), "No Response");
+    EXPECT_EQ(MainShows(), "10 GHz PH");
+    EXPECT_EQ(TunedTo(w, 14.25), "(not written)");
+
+    RemoveOut();
+    WriteOut("50.125,\"CW\"\r\n");
+    ReadExchange(w);
+    EXPECT_EQ(w.lblFreq.Caption(), "50.12500");
+    EXPECT_EQ(MainShows(), "50 MHz CW");
+  }
+  EXPECT_EQ(TunedTo(w, 14.25), "14.25\r\nCW\r\n");
+  EXPECT_EQ(dialogs.MessageBoxes().size(), 2u);
 }
 
 }  // namespace
