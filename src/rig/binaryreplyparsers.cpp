@@ -88,23 +88,24 @@ int LeadingDecimal(const QString& digits) {
 
 RigReading ParseIcomFrequency(const QByteArray& reply, RigFamily family) {
   RigReading reading;
-  QString digits;
-  QString frameDigits;
+  QByteArray data;
+  QByteArray lastData;
   // The data come least significant byte first: each one goes in front.
   WalkCivFrames(
       reply, '\x03',
       [&](char byte) {
-        frameDigits.prepend(Yaesu757Digits(QByteArray(1, byte)));
+        data.prepend(byte);
         return true;
       },
       // A frame cut short by the end of the reply would read as a wrong frequency: only whole
-      // frames count.
+      // frames count, and an echo, with no data, tells nothing.
       [&] {
-        digits.prepend(frameDigits);
-        frameDigits.clear();
+        if (!data.isEmpty()) lastData = data;
+        data.clear();
       });
+  if (lastData.size() != (family == RigFamily::Icom735 ? 4 : 5)) return reading;
   // Ten digits read as MHz with six decimals; the 735's eight as hundreds of its MHz.
-  const std::optional<double> number = ReceivedNumber(BcdToFreqText(digits));
+  const std::optional<double> number = ReceivedNumber(BcdToFreqText(Yaesu757Digits(lastData)));
   if (!number) return reading;
   reading.frequency = family == RigFamily::Icom735 ? RoundedMegahertz(*number * 1e3, kTenHzPerMegahertz)
                                                    : RoundedMegahertz(*number * kHzPerMegahertz, kHzPerMegahertz);
@@ -125,8 +126,8 @@ RigReading ParseIcomMode(const QByteArray& reply) {
 
 RigReading ParseYaesuReply(const QByteArray& reply) {
   RigReading reading;
-  if (reply.size() < 5) return reading;
-  const QString hexText = Yaesu757Digits(Mid(reply, 1, 5));
+  if (reply.isEmpty() || reply.size() % 5 != 0) return reading;
+  const QString hexText = Yaesu757Digits(reply.right(5));
   const std::optional<double> megahertz = ReceivedNumber(DigitsToFreqText(hexText));
   if (!megahertz) return reading;
   reading.frequency = RoundedMegahertz(*megahertz * kTenHzPerMegahertz, kTenHzPerMegahertz);
@@ -156,24 +157,26 @@ RigReading ParseYaesu920(const QByteArray& reply) {
 
 RigReading ParseYaesu757(const QByteArray& reply) {
   RigReading reading;
-  // The frequency needs bytes 6 to 9 whole: a cut block would read as another frequency.
-  if (reply.size() < 9) return reading;
+  // Only a block whole up to its mode byte, and with a mode the rig has, is read: a cut block
+  // would read as another frequency, and any text's digits read as BCD.
+  if (reply.size() < 10) return reading;
   const QString hexText = Yaesu757Digits(reply);
+  static const QStringList kModes = QStringLiteral("PH PH CW CW AM FM").split(u' ');
+  const int mode = LeadingDecimal(Mid(hexText, 19, 2));
+  if (mode >= kModes.size()) return reading;
   const QString digits = Mid(hexText, 17, 2) + Mid(hexText, 15, 2) + Mid(hexText, 13, 2) + Mid(hexText, 11, 2);
   const std::optional<double> tenHz = ReceivedNumber(digits);
   if (!tenHz) return reading;
   reading.frequency = RoundedMegahertz(*tenHz, kTenHzPerMegahertz);
-  if (reply.size() < 10) return reading;
-  static const QStringList kModes = QStringLiteral("PH PH CW CW AM FM").split(u' ');
-  const int mode = LeadingDecimal(Mid(hexText, 19, 2));
-  if (mode < kModes.size()) reading.mode = kModes[mode];
+  reading.mode = kModes[mode];
   return reading;
 }
 
 RigReading ParseTenTecPanelA(const QByteArray& reply) {
   RigReading reading;
-  // Bytes 2 to 5 whole: a cut reply would read as a frequency a power of 256 too low.
-  if (reply.size() < 5) return reading;
+  // Bytes 2 to 5 whole: a cut reply would read as a frequency a power of 256 too low. The reply
+  // opens with the letter of its poll; any other first byte is noise or another rig's answer.
+  if (reply.size() < 5 || !reply.startsWith('A')) return reading;
   bool ok = false;
   const qulonglong hz = Mid(Yaesu757Digits(reply), 3, 8).toULongLong(&ok, 16);
   if (ok) reading.frequency = RoundedMegahertz(static_cast<double>(hz), kHzPerMegahertz);
@@ -182,7 +185,7 @@ RigReading ParseTenTecPanelA(const QByteArray& reply) {
 
 RigReading ParseTenTecPanelB(const QByteArray& reply) {
   RigReading reading;
-  if (reply.size() < 3) return reading;
+  if (reply.size() < 3 || !reply.startsWith('M')) return reading;
   const QString digit = Mid(Yaesu757Digits(reply), 4, 1);
   if (digit == u"3") reading.mode = QStringLiteral("CW");
   if (digit.size() == 1 && QStringLiteral("0124").contains(digit)) reading.mode = QStringLiteral("PH");

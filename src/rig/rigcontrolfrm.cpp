@@ -409,13 +409,12 @@ void RigControlfrm::cmdDone_Click() {
 void RigControlfrm::Command1_Click() {
   try {
     StopWaitingForRigPort();
+    exchangeFileRefused_ = false;
     const bool rigChosen = RigType != NoRig;
     if (rigChosen) {
-      lblMode.SetCaption(NoResponse);
-      lblFreq.SetCaption(NoResponse);
+      ForgetReading();
       Command2.SetEnabled(true);
       Label2.SetVisible(true);
-      RigMode.clear();
     }
     TakeSettingsFromOptions();
     if (!rigChosen) return;
@@ -490,29 +489,32 @@ bool RigControlfrm::RigPortLost() const {
 }
 
 // Said once, and the port is tried again every few seconds, so that polling goes on by itself
-// once the device is back. Meanwhile the rig is not followed, and the window says so.
+// once the device is back. Meanwhile the rig is not followed, and the window says so until the
+// rig's first valid answer: a device back on the port may answer nothing that reads.
 void RigControlfrm::WaitForRigPort() {
   const QString failure = comComm1.DeviceFailure();
   platform::TraceError(lcRig, platform::RuntimeError(failure));
   tmrGetData.SetEnabled(false);
-  lblFreq.SetCaption(NoResponse);
-  lblMode.SetCaption(NoResponse);
+  ForgetReading();
   Label2.SetCaption(RigLostRetrying);
   tmrReopenPort.SetEnabled(true);
-  // From the event loop, not from the poll tick: polling must go on once the rig is back, while
-  // the box still waits for the operator.
-  platform::AtClockTime(Widget(), platform::Now(), [this, failure] { ReportRigPortLost(failure); });
+  ReportLossOnce([failure] {
+    ShowInvalidCommSettings(InvalidCommSettings + QStringLiteral("\r\n\r\n") + failure +
+                            QStringLiteral(".  The port is tried again every few seconds: polling goes on once the "
+                                           "rig is back."));
+  });
 }
 
-// A device that comes and goes while nobody is at the PC would pile up boxes: while one is open,
-// the window's status alone tells of the next loss.
-void RigControlfrm::ReportRigPortLost(const QString& failure) {
-  if (lossShown_) return;
-  lossShown_ = true;
-  ShowInvalidCommSettings(InvalidCommSettings + QStringLiteral("\r\n\r\n") + failure +
-                          QStringLiteral(".  The port is tried again every few seconds: polling goes on once the rig "
-                                         "is back."));
-  lossShown_ = false;
+// From the event loop, not from the poll tick: polling must go on while the box waits for the
+// operator. A rig that comes and goes while nobody is at the PC would pile up boxes: while one is
+// open, the window's labels alone tell of the next loss.
+void RigControlfrm::ReportLossOnce(const std::function<void()>& show) {
+  platform::AtClockTime(Widget(), platform::Now(), [this, show] {
+    if (lossShown_) return;
+    lossShown_ = true;
+    show();
+    lossShown_ = false;
+  });
 }
 
 void RigControlfrm::tmrReopenPort_Timer() {
@@ -521,13 +523,21 @@ void RigControlfrm::tmrReopenPort_Timer() {
   } catch (const platform::RuntimeError&) {
     return;  // still gone; the loss was traced when it came
   }
-  StopWaitingForRigPort();
+  tmrReopenPort.SetEnabled(false);
   PollNowAndOnTimer();
 }
 
 void RigControlfrm::StopWaitingForRigPort() {
   tmrReopenPort.SetEnabled(false);
   Label2.SetCaption(QString::fromLatin1(PollingRig));
+}
+
+// What the rig told before is neither shown nor handed on again: its next valid answer is awaited.
+void RigControlfrm::ForgetReading() {
+  RigFrequency = 0;
+  RigMode.clear();
+  lblFreq.SetCaption(NoResponse);
+  lblMode.SetCaption(NoResponse);
 }
 
 // One tick at once, then the timer's at the chosen rate, unless that tick found the device gone.
@@ -600,9 +610,16 @@ void RigControlfrm::ChangeFrequency(const double& qChangeFreq) {
   ResumePolling();
 }
 
+// A PEGASUS.OUT refused gave no mode to write to PEGASUS.IN: the rig is not tuned from it.
 void RigControlfrm::SendFrequencyCommand(const FrequencyCommand& command, double megahertz) {
   for (const float pause : command.pausesMs) PauseMs(pause);
-  if (command.writesPegasusFile) WritePegasusFile(megahertz, RigMode);
+  if (command.writesPegasusFile) {
+    if (exchangeFileRefused_) {
+      qCWarning(lcRig) << "PEGASUS.IN not written: PEGASUS.OUT is refused";
+    } else {
+      WritePegasusFile(megahertz, RigMode);
+    }
+  }
   if (!command.bytes.isEmpty()) comComm1.SetOutput(QString::fromLatin1(command.bytes));
 }
 

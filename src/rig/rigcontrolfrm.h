@@ -161,8 +161,9 @@ class RigControlfrm : public platform::Form {
   void ReportPortRefused();
   bool RigPortLost() const;
   void WaitForRigPort();
-  void ReportRigPortLost(const QString& failure);
+  void ReportLossOnce(const std::function<void()>& show);
   void StopWaitingForRigPort();
+  void ForgetReading();
   void PollNowAndOnTimer();
   void SetPollRate();
   void ClearHeldMode();
@@ -178,13 +179,16 @@ class RigControlfrm : public platform::Form {
   void WritePollCommands();
   void WriteOneCommandAlternately(int minimumLength, const std::function<void(const QString&)>& write);
   void ReadTick();
-  void ParseReply(RigFamily family);
-  void TakeReading(const RigReading& reading);
+  RigReading ParseReply(RigFamily family);
+  RigReading ReadExchangeFile();
+  bool TakeReading(const RigReading& reading);
   void ShowReading();
+  void ShowUnprocessedReply();
   void HandOnToMainWindow();
 
   QString lastTickFault_;  // traced once, until a tick runs through again
-  bool lossShown_ = false;  // the box of a lost rig port is open
+  bool lossShown_ = false;  // the box of a lost rig port or exchange file is open
+  bool exchangeFileRefused_ = false;  // the Pegasus's PEGASUS.OUT is there but cannot be taken
 };
 
 }  // namespace rig

@@ -3,6 +3,9 @@
 #include "rig/rigcontrolfrm.h"
 
 #include "app/form1.h"
+#include "platform/dialogs.h"
+#include "platform/environment.h"
+#include "platform/errors.h"
 #include "platform/instances.h"
 #include "platform/trace.h"
 #include "rig/globals.h"
@@ -40,6 +43,14 @@ constexpr std::array<SubBand, 19> SubBands{{
     {24.93f, 24.99f, "PH"},  {28.0f, 28.3f, "CW"},    {28.3f, 29.7f, "PH"},     {50.0f, 50.1f, "CW"},
     {50.1f, 54.0f, "PH"},    {144.0f, 144.1f, "CW"},  {144.1f, 148.0f, "PH"},
 }};
+
+// Two parsers' readings of one reply, the second's values counting last.
+RigReading Together(RigReading first, const RigReading& second) {
+  if (second.frequency) first.frequency = second.frequency;
+  if (second.mode) first.mode = second.mode;
+  if (second.kenwoodVfo) first.kenwoodVfo = second.kenwoodVfo;
+  return first;
+}
 
 }  // namespace
 
@@ -122,63 +133,92 @@ void RigControlfrm::WriteOneCommandAlternately(int minimumLength, const std::fun
   PollModeNext = PollModeNext == 0 ? 1 : 0;
 }
 
-// Only what has arrived by now is read; the rest of a slow answer comes with the next one.
+// Only what has arrived by now is read; the rest of a slow answer comes with the next one. A
+// reply that tells nothing (noise, a cut answer, another rig's) is only shown as it came: the
+// values held stay, and the main window is left alone.
 void RigControlfrm::ReadTick() {
   const RigFamily family = FamilyOf(RigType);
   const bool pegasus = family == F::Pegasus;
   if (!pegasus) ReplyBuffer = comComm1.Input();
   if (!ReplyBuffer.isEmpty() || pegasus) {
-    ParseReply(family);
-    if (OptFreq.Value()) ModeFromFrequency();
-    if (Visible()) ShowReading();
-    HandOnToMainWindow();
+    const bool told = TakeReading(ParseReply(family));
+    if (told) {
+      StopWaitingForRigPort();  // after a loss, the rig is followed again from its first valid answer
+      if (OptFreq.Value()) ModeFromFrequency();
+      if (Visible()) ShowReading();
+      HandOnToMainWindow();
+    }
+    if (Visible()) ShowUnprocessedReply();
   }
   ReplyBuffer.clear();
   AwaitingReply = 0;
 }
 
-void RigControlfrm::ParseReply(RigFamily family) {
+RigReading RigControlfrm::ParseReply(RigFamily family) {
   const QByteArray reply = ReplyBuffer.toLatin1();
   // The one-command rigs' reply answers the command of the last send tick.
   const bool frequencyAsked = PollModeNext == 1;
   switch (family) {
     case F::Kenwood:
-    case F::Elecraft:
-      TakeReading(ParseKenwoodFrequency(reply, txtFreq.Text()));
-      TakeReading(ParseKenwoodMode(reply));
-      break;
-    case F::Kenwood2: TakeReading(ParseKenwoodIF(reply)); break;
+    case F::Elecraft: return Together(ParseKenwoodFrequency(reply, txtFreq.Text()), ParseKenwoodMode(reply));
+    case F::Kenwood2: return ParseKenwoodIF(reply);
     case F::Icom:
     case F::Icom735:
-    case F::OmniVI: TakeReading(frequencyAsked ? ParseIcomFrequency(reply, family) : ParseIcomMode(reply)); break;
-    case F::Yaesu: TakeReading(ParseYaesuReply(reply)); break;
-    case F::Yaesu757: TakeReading(ParseYaesu757(reply)); break;
-    case F::Yaesu890: TakeReading(ParseYaesu890(reply)); break;
-    case F::Yaesu920: TakeReading(ParseYaesu920(reply)); break;
-    case F::Yaesu990: TakeReading(ParseYaesu990(reply)); break;
-    case F::Yaesu1000: TakeReading(ParseYaesu1000(reply)); break;
-    case F::FTdx9000: TakeReading(ParseFTdx9000Reply(reply, txtFreq.Text(), txtMode.Text())); break;
-    case F::FrontPanel: TakeReading(frequencyAsked ? ParseTenTecPanelA(reply) : ParseTenTecPanelB(reply)); break;
-    case F::Pegasus: TakeReading(ReadPegasusFile()); break;
-    case F::Orion:
-      TakeReading(ParseOrionFrequency(reply));
-      TakeReading(ParseOrionMode(reply));
-      break;
+    case F::OmniVI: return frequencyAsked ? ParseIcomFrequency(reply, family) : ParseIcomMode(reply);
+    case F::Yaesu: return ParseYaesuReply(reply);
+    case F::Yaesu757: return ParseYaesu757(reply);
+    case F::Yaesu890: return ParseYaesu890(reply);
+    case F::Yaesu920: return ParseYaesu920(reply);
+    case F::Yaesu990: return ParseYaesu990(reply);
+    case F::Yaesu1000: return ParseYaesu1000(reply);
+    case F::FTdx9000: return ParseFTdx9000Reply(reply, txtFreq.Text(), txtMode.Text());
+    case F::FrontPanel: return frequencyAsked ? ParseTenTecPanelA(reply) : ParseTenTecPanelB(reply);
+    case F::Pegasus: return ReadExchangeFile();
+    case F::Orion: return Together(ParseOrionFrequency(reply), ParseOrionMode(reply));
     case F::NoProtocol:
     case F::Other: break;  // the reply is only shown
   }
+  return {};
 }
 
-// What the reply did not tell stays as held from earlier ticks.
-void RigControlfrm::TakeReading(const RigReading& reading) {
+// A PEGASUS.OUT that is there but cannot be taken is the Pegasus's garbage: like a lost port, it
+// leaves nothing told before shown or handed on, and it is named once, until it reads again.
+RigReading RigControlfrm::ReadExchangeFile() {
+  try {
+    const RigReading reading = ReadPegasusFile();
+    exchangeFileRefused_ = false;
+    return reading;
+  } catch (const platform::RuntimeError& error) {
+    if (exchangeFileRefused_) return {};
+    exchangeFileRefused_ = true;
+    platform::TraceError(lcRig, error);
+    ForgetReading();
+    const QString prompt = QStringLiteral("The rig's exchange file could not be read: ") + error.Description() +
+                           QStringLiteral("  ") + platform::PegasusFolder() + QStringLiteral("/PEGASUS.OUT");
+    ReportLossOnce([prompt] {
+      platform::MsgBox(prompt, platform::MsgBoxStyle::OKOnly, QStringLiteral("Error Reading Frequency"));
+    });
+    return {};
+  }
+}
+
+// What the reply did not tell stays as held from earlier ticks. A rig is never on 0 Hz: a reading
+// of it is noise, and tells nothing.
+bool RigControlfrm::TakeReading(const RigReading& reading) {
+  if (reading.frequency && !(*reading.frequency > 0)) return false;
+  if (!reading.frequency && !reading.mode) return false;
   if (reading.frequency) RigFrequency = *reading.frequency;
   if (reading.mode) RigMode = *reading.mode;
   if (reading.kenwoodVfo) KenwoodVfo = *reading.kenwoodVfo;
+  return true;
 }
 
 void RigControlfrm::ShowReading() {
   if (RigFrequency > 0) lblFreq.SetCaption(FrequencyCaption(RigFrequency));
   lblMode.SetCaption(RigMode);
+}
+
+void RigControlfrm::ShowUnprocessedReply() {
   if (ChkConvHex.Value() == 1) ReplyBuffer = BytesToHexText(ReplyBuffer.toLatin1());
   lblUnProcess.SetCaption(ReplyBuffer);
 }

@@ -1,13 +1,17 @@
 #include "platform/environment.h"
 #include "platform/errors.h"
+#include "platform/paths.h"
 #include "platform/quotedtext.h"
-#include "platform/trace.h"
 #include "rig/replyfields.h"
 #include "rig/replyparsers.h"
 
 namespace rig {
 
 namespace {
+
+// FileOpenError's numbers for a file, or a folder on its way, that is not there.
+constexpr int kFileNotFound = 53;
+constexpr int kPathNotFound = 76;
 
 QString Field(const QByteArray& reply, qsizetype position, qsizetype length) {
   return QString::fromLatin1(Mid(reply, position, length));
@@ -17,6 +21,15 @@ QString Field(const QByteArray& reply, qsizetype position, qsizetype length) {
 bool Reaches(const QByteArray& reply, qsizetype position) { return reply.size() >= position; }
 
 QByteArray Marker(const QString& command, qsizetype length) { return Mid(command, 1, length).toLatin1(); }
+
+bool IsDigitAt(const QByteArray& reply, qsizetype position) {
+  const QByteArray character = Mid(reply, position, 1);
+  return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
+}
+
+// Whether the ";" that ends an answer of the Kenwood and FTdx9000 families stands at a position:
+// the two families' answers differ in length, and neither reads as the other's.
+bool EndsAt(const QByteArray& reply, qsizetype position) { return Mid(reply, position, 1) == ";"; }
 
 // The mode a rig's mode character stands for: "CW" for one of its CW digits, "PH" for anything
 // else, a character that is no digit too.
@@ -39,7 +52,7 @@ RigReading ParseKenwoodFrequency(const QByteArray& reply, const QString& frequen
 RigReading ParseKenwoodMode(const QByteArray& reply) {
   RigReading reading;
   const qsizetype p = FindMarker(reply, "MD");
-  if (p == 0 || !Reaches(reply, p + 2)) return reading;
+  if (p == 0 || !IsDigitAt(reply, p + 2) || !EndsAt(reply, p + 3)) return reading;
   reading.mode = ModeOfCharacter(reply, p + 2, "37");
   return reading;
 }
@@ -60,9 +73,9 @@ RigReading ParseFTdx9000Reply(const QByteArray& reply, const QString& frequencyC
   RigReading reading;
   const qsizetype f = FindMarker(reply, Marker(frequencyCommand, 2));
   // All 8 digits: a reply cut after 7 would read ten times too low.
-  if (f != 0 && Reaches(reply, f + 9)) reading.frequency = MegahertzFromHzField(Field(reply, f + 2, 8));
+  if (f != 0 && EndsAt(reply, f + 10)) reading.frequency = MegahertzFromHzField(Field(reply, f + 2, 8));
   const qsizetype m = FindMarker(reply, Marker(modeCommand, 3));
-  if (m != 0 && Reaches(reply, m + 3)) reading.mode = ModeOfCharacter(reply, m + 3, "3");
+  if (m != 0 && EndsAt(reply, m + 4)) reading.mode = ModeOfCharacter(reply, m + 3, "3");
   return reading;
 }
 
@@ -85,19 +98,26 @@ RigReading ParseOrionMode(const QByteArray& reply) {
 }
 
 RigReading ReadPegasusFile() {
-  RigReading reading;
+  const QString path = platform::PegasusFolder() + QStringLiteral("/PEGASUS.OUT");
+  QByteArray content;
   try {
-    platform::QuotedTextReader file(platform::PegasusFolder() + QStringLiteral("/PEGASUS.OUT"));
-    const QString frequency = file.Next();
-    const std::optional<double> megahertz = ReceivedNumber(frequency);
-    if (!megahertz) throw platform::RuntimeError(QStringLiteral("Type mismatch"), 13);
-    reading.frequency = *megahertz;
-    const QString mode = file.Next();
-    if (file.ReadPastEnd()) throw platform::RuntimeError(QStringLiteral("Input past end of file"), 62);
-    reading.mode = mode.isEmpty() || mode == u"CW" ? mode : QStringLiteral("PH");
+    content = platform::ReadRegularFile(path, MaxPegasusOutBytes);
   } catch (const platform::RuntimeError& error) {
-    platform::TraceError(lcRig, error);
+    // The control program has not written it yet, or is not installed: nothing to tell.
+    if (error.Number() == kFileNotFound || error.Number() == kPathNotFound) return {};
+    throw;
   }
+  platform::QuotedTextReader file = platform::QuotedTextReader::FromBytes(content);
+  if (file.AtEnd()) throw platform::RuntimeError(QStringLiteral("Input past end of file"), 62);
+  const std::optional<double> megahertz = ReceivedNumber(file.Next());
+  if (!megahertz) throw platform::RuntimeError(QStringLiteral("Type mismatch"), 13);
+  const QString mode = file.Next();
+  if (file.ReadPastEnd() || file.LastQuoteUnclosed()) {
+    throw platform::RuntimeError(QStringLiteral("Input past end of file"), 62);
+  }
+  RigReading reading;
+  reading.frequency = *megahertz;
+  reading.mode = mode.isEmpty() || mode == u"CW" ? mode : QStringLiteral("PH");
   return reading;
 }
 

@@ -1,5 +1,6 @@
 // Rig replies as a serial line delivers them on a read tick, damaged, cut and noisy, through every
 // reply parser and the field and hex helpers beneath them.
+#include "platform/errors.h"
 #include "rig/hexconversions.h"
 #include "rig/replyfields.h"
 #include "rig/replyparsers.h"
@@ -137,7 +138,8 @@ TEST(RigReplyFuzz, HexConversionsRoundTripAndRefuseWhatIsNoHex) {
   });
 }
 
-// The exchange file of the rig driven through files, written by another program at any moment.
+// The exchange file of the rig driven through files, written by another program at any moment:
+// a sane reading, or a refusal.
 TEST(RigReplyFuzz, ThePegasusFileGivesASaneReadingWhateverItHolds) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -149,7 +151,11 @@ TEST(RigReplyFuzz, ThePegasusFileGivesASaneReadingWhateverItHolds) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
     file.close();
-    ExpectSaneReading(rig::ReadPegasusFile(), content);
+    try {
+      ExpectSaneReading(rig::ReadPegasusFile(), content);
+    } catch (const platform::RuntimeError&) {
+      // refused whole: a file cut short or damaged gives nothing at all
+    }
   });
   qunsetenv("CORVANE_PEGASUS_DIR");
 }

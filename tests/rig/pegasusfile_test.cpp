@@ -11,6 +11,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/environment.h"
+#include "platform/errors.h"
 #include "asordinaryuser.h"
 #include "readingtext.h"
 #include "sharedfolder.h"
@@ -69,24 +70,42 @@ TEST_F(PegasusFile, FrequencyAndModeAsTheControlProgramWritesThem) {
       {"14.25\r\n\"CW\"\r\n", "14.25 CW"},  // a line end separates as a comma does
       {"14.25,CW\n", "14.25 CW"},
       {" 14. , \"CW\"", "14 CW"},
-      {"14.25", "14.25 -"},  // the mode cannot
-                             // be read: the
-                             // frequency stays
       {"14.25,", "14.25 \"\""},
-      {"fourteen,\"CW\"", "- -"},
-      {"inf,\"CW\"", "- -"},
-      {"", "- -"},
   };
   for (const auto& c : cases) {
     Write(c.content);
     EXPECT_EQ(ReadingText(ReadPegasusFile()), c.reading) << c.content;
   }
+  Write(QByteArray("14.25,\"CW\"").leftJustified(MaxPegasusOutBytes, ' '));
+  EXPECT_EQ(ReadingText(ReadPegasusFile()), "14.25 CW") << "as long as an exchange file may be";
 }
 
-TEST_F(PegasusFile, NothingWithoutAReadableFile) {
+// Not there yet: the control program has not written it. Nothing to tell, and nothing refused.
+TEST_F(PegasusFile, NothingWithoutAFile) {
   EXPECT_EQ(ReadingText(ReadPegasusFile()), "- -");
+  qputenv(kVariable, QFile::encodeName(folder_.path() + "/missing"));
+  EXPECT_EQ(ReadingText(ReadPegasusFile()), "- -");
+}
+
+// A file cut short or damaged, or what is no exchange file at all, is refused whole: not even a
+// frequency read before the fault is taken.
+TEST_F(PegasusFile, ACutDamagedOrOverlongFileIsRefusedWhole) {
+  const QByteArray cases[] = {
+      "14.25",     // no mode
+      "14.25,\"C",  // cut within the mode
+      "",
+      "\r\n  \r\n",
+      "fourteen,\"CW\"",
+      "inf,\"CW\"",
+      QByteArray("14.25,\"CW\"").leftJustified(MaxPegasusOutBytes + 1, ' '),
+  };
+  for (const QByteArray& content : cases) {
+    Write(content);
+    EXPECT_THROW(ReadPegasusFile(), platform::RuntimeError) << content.left(20).toStdString();
+  }
+  ASSERT_TRUE(QFile::remove(Path()));
   ASSERT_TRUE(QDir().mkpath(Path()));  // a folder where the file should be
-  EXPECT_EQ(ReadingText(ReadPegasusFile()), "- -");
+  EXPECT_THROW(ReadPegasusFile(), platform::RuntimeError);
 }
 
 TEST_F(PegasusFile, TheFolderIsThePrograms) {

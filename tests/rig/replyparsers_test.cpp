@@ -65,8 +65,11 @@ TEST(TextReplies, KenwoodFrequencyAndMode) {
                                {"MD1;", "- PH"},
                                {"MD2;", "- PH"},
                                {"MD4;MD3;", "- PH"},  // the first one counts
-                               {"MDx", "- PH"},
+                               {"MDx", "- -"},
+                               {"MD3", "- -"},     // the ";" not there yet
+                               {"MD03;", "- -"},   // the FTdx9000's
                                {"MD", "- -"},
+                               {"FA14250000;MD03;", "- -"},  // the FTdx9000's answers
                                {"", "- -"},
                            });
   // The marker is the frequency command's first two characters; a command of 2 is not enough.
@@ -91,7 +94,7 @@ TEST(TextReplies, KenwoodStatusRecord) {
 TEST(TextReplies, FTdx9000AnswersOneAtATime) {
   ExpectReadings(kFTdx9000, {
                                 {"FA14250000;", "14.25 -"},
-                                {"FA14250000", "14.25 -"},
+                                {"FA14250000", "- -"},  // the ";" not there yet
                                 {"MD03;", "- CW"},
                                 {"MD01;", "- PH"},
                                 {"MD0C;", "- PH"},
@@ -100,6 +103,8 @@ TEST(TextReplies, FTdx9000AnswersOneAtATime) {
                                 {"FA1425000;", "- -"},
                                 {"FA142x0000;MD03;", "- CW"},  // the mode is taken all the same
                                 {"MD0", "- -"},
+                                {"MD03", "- -"},
+                                {"FA00014250000;MD0;", "- -"},  // a Kenwood's answers
                             });
   EXPECT_EQ(ReadingText(ParseFTdx9000Reply("FA14250000;MD03;", "", "")), "- -");
 }
@@ -133,11 +138,15 @@ TEST(BinaryReplies, IcomFrequencyAfterTheEcho) {
                             {Bytes("FE FE E0 64 03 0A 50 23 14 00 FD"), "- -"},  // not BCD
                             {Bytes("FE FE E0 64 04 03 01 FD"), "- -"},
                             {Bytes("FE FE"), "- -"},
+                            {Bytes("FE FE E0 64 03 12 FD"), "- -"},              // too short to be a frequency
+                            {Bytes("FE FE E0 64 03 00 50 23 14 FD"), "- -"},     // the 735's 4 bytes
+                            {Bytes("FE FE E0 64 03 00 50 23 14 00 FD FE FE 64 E0 03 FD"), "14.235 -"},  // then an echo
                         });
   ExpectReadings(kIcom735, {
                                {Bytes("FE FE 64 E0 03 FD FE FE E0 64 03 00 50 23 14 FD"), "14.235 -"},
                                {Bytes("FE FE E0 04 03 00 50 47 28 FD"), "28.475 -"},
                                {Bytes("FE FE 64 E0 03 FD"), "- -"},
+                               {Bytes("FE FE E0 64 03 00 50 23 14 00 FD"), "- -"},  // an Icom's 5 bytes
                            });
 }
 
@@ -165,6 +174,9 @@ TEST(BinaryReplies, YaesuFiveByteReply) {
                                       {Bytes("00 05 00 00 00"), "0.5 PH"},
                                       {Bytes("01 42 34 56"), "- -"},
                                       {Bytes("01 4E 34 56 02"), "- -"},  // not BCD
+                                      {Bytes("01 42 34 56 02 14 42 00 00 01"), "144.2 PH"},  // the last answer
+                                      {Bytes("01 42 34 56 02 14"), "- -"},
+                                      {"FA00014250000;", "- -"},  // a Kenwood's answer
                                   });
 }
 
@@ -205,9 +217,10 @@ TEST(BinaryReplies, Yaesu757StatusBlock) {
                                     {head + Bytes("00 35 42 01 04"), "14.235 AM"},
                                     {head + Bytes("00 35 42 01 05"), "14.235 FM"},
                                     {head + Bytes("00 35 42 01 0A"), "14.235 PH"},  // reads as 0
-                                    {head + Bytes("00 35 42 01 06"), "14.235 -"},
+                                    {head + Bytes("00 35 42 01 06"), "- -"},  // no mode of the rig's
                                     {head + Bytes("00 00 42 14 03"), "144.2 CW"},
-                                    {head + Bytes("00 35 42 01"), "14.235 -"},  // 9 bytes: no mode yet
+                                    {head + Bytes("00 35 42 01"), "- -"},  // 9 bytes: no mode yet
+                                    {"FA00144200000;MD3;", "- -"},  // a Kenwood's answers
                                     {head + Bytes("00 35 42"), "- -"},          // the frequency not whole
                                     {head + Bytes("00 35 4A 01 02"), "- -"},    // not BCD
                                 });
@@ -218,6 +231,7 @@ TEST(BinaryReplies, TenTecFrontPanel) {
                                         {Bytes("41 00 D9 35 78 0D"), "14.235 -"},
                                         {Bytes("41 00 D9 35 78"), "14.235 -"},
                                         {Bytes("41 00 D9 35"), "- -"},  // the frequency not whole
+                                        {Bytes("46 41 30 30 30 31 34"), "- -"},  // "FA0001...": a Kenwood's
                                     });
   ExpectReadings(ParseTenTecPanelB, {
                                         {Bytes("4D 33 33 0D"), "- CW"},
@@ -226,6 +240,7 @@ TEST(BinaryReplies, TenTecFrontPanel) {
                                         {Bytes("4D 35 35 0D"), "- -"},
                                         {Bytes("4D 3A 3A 0D"), "- -"},
                                         {Bytes("4D 33"), "- -"},
+                                        {Bytes("41 33 33 0D"), "- -"},
                                     });
 }
 

@@ -6,9 +6,17 @@
 #include "logging/globals.h"
 #include "rig/globals.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "answeringrig.h"
 #include "rigwindowtesting.h"
@@ -354,6 +362,81 @@ TEST_F(RigPollLoop, ASilentRigLeavesTheLabelsAndHandsNothingOn) {
   EXPECT_TRUE(dialogs.MessageBoxes().empty());
 }
 
+// What a Kenwood's poll may find on the line that tells nothing: the answers to "FA;" and "MD;".
+struct NothingThatReads {
+  const char* what;
+  QByteArray frequencyReply;  // empty: no answer
+  QByteArray modeReply;
+};
+const NothingThatReads kNoise{"noise", Hex("1397A500FF3B"), Hex("E44D44")};
+const NothingThatReads kAnswersOfOtherRigs[] = {
+    kNoise,
+    {"a cut answer", "FA0001442", "MD"},
+    {"the FTdx9000's answers", "FA50125000;", "MD03;"},
+    {"an Icom's answers", Hex("FEFEE06403" "0025120500" "FD"), Hex("FEFEE0640403" "01FD")},
+};
+
+TEST_F(RigPollLoop, AnAnswerThatTellsNothingIsShownUnprocessedAndHandsNothingOnNorDoesTestAgain) {
+  for (const NothingThatReads& c : kAnswersOfOtherRigs) {
+    SCOPED_TRACE(c.what);
+    platform::UnloadIfLoaded<RigControlfrm>();
+    rig().Answer("FA;", "FA00144200000;");
+    rig().Answer("MD;", "MD1;");
+    RigControlfrm& w = OpenWindow();
+    StartTicking(w, "Kenwood");
+    ReadTickAfter(w, 18);
+    ASSERT_EQ(MainShows(), "144 MHz PH");
+    LogOn("10 G", "CW");  // the operator goes on by hand
+    rig().Answer("FA;", c.frequencyReply);
+    rig().Answer("MD;", c.modeReply);
+    Tick(w);
+    ReadTickAfter(w, static_cast<int>(c.frequencyReply.size() + c.modeReply.size()));
+    EXPECT_EQ(w.lblUnProcess.Caption(), QString::fromLatin1(c.frequencyReply + c.modeReply));
+    EXPECT_EQ(w.lblFreq.Caption(), "144.20000");
+    EXPECT_EQ(MainShows(), "10 GHz CW");
+
+    Click(w.Command2);
+    Click(w.Command1);  // Test again: nothing from the last run is taken as the rig's answer
+    w.tmrGetData.SetEnabled(false);
+    ReadTickAfter(w, static_cast<int>(c.frequencyReply.size() + c.modeReply.size()));
+    EXPECT_EQ(w.lblFreq.Caption(), "No Response");
+    EXPECT_EQ(w.lblMode.Caption(), "No Response");
+    EXPECT_EQ(MainShows(), "10 GHz CW");
+  }
+}
+
+// The binary families have no markers: a device that sends zeros, or a Kenwood's text, must not
+// read as a frequency or a mode.
+TEST_F(RigPollLoop, ABinaryRigsAnswerThatTellsNothingLeavesTheReadingAndTheMainWindow) {
+  const struct {
+    const char* rig;
+    QByteArray poll;
+    QByteArray answer;  // on 144.2 MHz in CW
+    QByteArray nothing;
+  } cases[] = {
+      {"Yaesu", Hex("0000000003"), Hex("1442000002"), Hex("0000000000")},
+      {"Yaesu", Hex("0000000003"), Hex("1442000002"), "FA00014250000;"},
+      {"Yaesu 757 GX II", Hex("0000000010"), Hex("0000000000" "00004214" "02"), "FA00144200000;MD3;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.rig) + " " + c.nothing.toHex(' ').toStdString());
+    platform::UnloadIfLoaded<RigControlfrm>();
+    rig().Forget();
+    rig().Answer(c.poll, c.answer);
+    RigControlfrm& w = OpenWindow();
+    StartTicking(w, c.rig);
+    ReadTickAfter(w, static_cast<int>(c.answer.size()));
+    ASSERT_EQ(MainShows(), "144 MHz CW");
+    LogOn("10 G", "CW");
+    rig().Answer(c.poll, c.nothing);
+    Tick(w);
+    ReadTickAfter(w, static_cast<int>(c.nothing.size()));
+    EXPECT_EQ(w.lblFreq.Caption(), "144.20000");
+    EXPECT_EQ(w.lblMode.Caption(), "CW");
+    EXPECT_EQ(MainShows(), "10 GHz CW");
+  }
+}
+
 TEST_F(RigPollLoop, CommandsStillWaitingToGoOutAreNotJoinedByAPoll) {
   RigControlfrm& w = OpenWindow();
   StartTicking(w, "Kenwood");
@@ -466,6 +549,39 @@ TEST_F(RigPulledOut, TestWhileTheRigIsGoneIsRefusedAndStopsTheRetriesAndDoneOnce
   EXPECT_EQ(dialogs.MessageBoxes().size(), 2u);
 }
 
+// A device back on the rig's port that answers nothing that reads, or nothing at all: nothing
+// from before the loss is shown as current and the main window keeps what the operator chose
+// meanwhile, until the rig's first valid answer.
+TEST_F(RigPulledOut, BackAnsweringNothingThatReadsTheWindowShowsNoResponseUntilTheFirstValidAnswer) {
+  std::vector<NothingThatReads> cases(std::begin(kAnswersOfOtherRigs), std::end(kAnswersOfOtherRigs));
+  cases.push_back({"silence", "", ""});
+  OpenWindow();
+  for (const NothingThatReads& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogOn("10 G", "PH");
+    RigControlfrm& w = PollFollowed();
+    PullOutAndWaitForTheBox(w);
+    LogOn("10 G", "CW");
+    rig().PlugIn();
+    if (!c.frequencyReply.isEmpty()) rig().Answer("FA;", c.frequencyReply);
+    if (!c.modeReply.isEmpty()) rig().Answer("MD;", c.modeReply);
+    w.tmrReopenPort.Tick();  // the retry comes without its few seconds' wait
+    const QString shown = QString::fromLatin1(c.frequencyReply);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return rig().Received().count("FA;MD;") >= 4 && w.lblUnProcess.Caption().startsWith(shown); }, kBoundMs))
+        << rig().Received().toStdString() << " / " << w.lblUnProcess.Caption().toStdString();
+    EXPECT_EQ(w.lblFreq.Caption(), "No Response");
+    EXPECT_EQ(w.lblMode.Caption(), "No Response");
+    EXPECT_EQ(w.Label2.Caption(), kLost);
+    EXPECT_EQ(MainShows(), "10 GHz CW");
+
+    rig().Answer("FA;", "FA00050125000;");
+    rig().Answer("MD;", "MD1;");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FollowedOnSixMetres(w); }, kBoundMs))
+        << MainShows().toStdString() << ", " << w.Label2.Caption().toStdString();
+  }
+}
+
 TEST_F(RigPollLoop, ModeFromTheFrequencyOfTheSubBandsStrictlyInside) {
   RigControlfrm& w = Instance<RigControlfrm>();
   const struct {
@@ -504,11 +620,61 @@ class PegasusPolling : public RigPollLoop {
     qunsetenv("CORVANE_PEGASUS_DIR");
     RigPollLoop::TearDown();
   }
-  void WriteOut(const QByteArray& content) {
-    QFile file(exchange.filePath("PEGASUS.OUT"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
+  void WriteOut(const QByteArray& content) { ASSERT_TRUE(WriteFile(OutPath(), content)); }
+  static bool WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
   }
+  // Whatever stands at PEGASUS.OUT taken away.
+  void RemoveOut() const {
+    const QFileInfo out(OutPath());
+    if (out.isDir() && !out.isSymLink()) {
+      ASSERT_TRUE(QDir().rmdir(OutPath()));
+    } else {
+      QFile::remove(OutPath());
+    }
+  }
+  QString OutPath() const { return exchange.filePath("PEGASUS.OUT"); }
+  QString InPath() const { return exchange.filePath("PEGASUS.IN"); }
+
+  // The Pegasus polled, its reads then made by the test alone; the window still counts as polling,
+  // so it tunes the rig.
+  static RigControlfrm& StartPegasus() {
+    RigControlfrm& w = OpenWindow();
+    ChooseRig(w, "Ten Tec Pegasus");
+    Click(w.Command1);  // which runs the first send tick
+    w.tmrGetData.SetInterval(0);
+    return w;
+  }
+  // One read of the exchange file, as a read tick makes it.
+  static void ReadExchange(RigControlfrm& w) {
+    if (w.AwaitingReply == 0) Tick(w);
+    Tick(w);
+  }
+  // Reads the file and waits for the count of boxes shown, then gives the event loop a few more
+  // reads to show more.
+  void ExpectBoxesNamingTheFile(RigControlfrm& w, std::size_t count) {
+    ReadExchange(w);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.MessageBoxes().size() >= count; }, kBoundMs));
+    for (int read = 0; read < 3; ++read) {
+      ReadExchange(w);
+      QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(dialogs.MessageBoxes().size(), count);
+    const platform::MessageBoxShown& box = dialogs.MessageBoxes().back();
+    EXPECT_TRUE(box.prompt.startsWith("The rig's exchange file could not be read: ")) << box.prompt.toStdString();
+    EXPECT_TRUE(box.prompt.endsWith("  " + OutPath())) << box.prompt.toStdString();
+    EXPECT_EQ(box.title, "Error Reading Frequency");
+  }
+  // A frequency change from the tune panel or a spot: what reaches PEGASUS.IN.
+  QByteArray TunedTo(RigControlfrm& w, double megahertz) {
+    QFile::remove(InPath());
+    w.ChangeFrequency(megahertz);
+    EXPECT_TRUE(Polling(w));
+    QFile in(InPath());
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(not written)");
+  }
+
   QTemporaryDir exchange;
 };
 
@@ -521,12 +687,12 @@ TEST_F(PegasusPolling, TheExchangeFilesModeReachesTheMainWindow) {
       {"144.2,\"CW\"\r\n", "CW", "144 MHz CW"},
       {"144.2,\"cw\"\r\n", "PH", "144 MHz PH"},
       {"14.25,\"\"\r\n", "", "10 GHz CW"},
-      {nullptr, "", "10 GHz CW"},
+      {nullptr, "No Response", "10 GHz CW"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content ? c.content : "no file");
     platform::UnloadIfLoaded<RigControlfrm>();
-    QFile::remove(exchange.filePath("PEGASUS.OUT"));
+    RemoveOut();
     if (c.content) WriteOut(c.content);
     LogOn("10 G", "CW");
     RigControlfrm& w = OpenWindow();
@@ -538,6 +704,74 @@ TEST_F(PegasusPolling, TheExchangeFilesModeReachesTheMainWindow) {
     EXPECT_EQ(w.lblMode.Caption(), c.modeShown);
     EXPECT_EQ(MainShows(), c.mainShows);
   }
+}
+
+// What stands at PEGASUS.OUT but is no exchange file: the operator is told once which file it is,
+// the rig window shows no reading, and nothing read from it reaches the main window or PEGASUS.IN.
+TEST_F(PegasusPolling, AnExchangeFileThatCannotBeTakenIsNamedOnceAndNothingIsTakenOrWrittenFromIt) {
+  const auto file = [](const QByteArray& content) {
+    return [content](const QString& path) { return WriteFile(path, content); };
+  };
+  const struct {
+    const char* what;
+    std::function<bool(const QString&)> make;
+  } cases[] = {
+      {"a FIFO", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; }},
+      {"a link to /dev/zero", [](const QString& path) { return QFile::link("/dev/zero", path); }},
+      {"a folder", [](const QString& path) { return QDir().mkdir(path); }},
+      {"a file longer than an exchange file", file("144.2,\"CW\"\r\n" + QByteArray(2048, ' '))},
+      {"a huge file", file(QByteArray(5 * 1024 * 1024, '1'))},
+      {"an empty file", file("")},
+      {"a file cut before the mode", file("144.2")},
+      {"a file cut within the mode", file("144.2,\"C")},
+      {"a file of noise", file(Hex("1397A500FF3B"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::UnloadIfLoaded<RigControlfrm>();
+    RemoveOut();
+    ASSERT_TRUE(c.make(OutPath()));
+    LogOn("10 G", "PH");
+    const std::size_t boxes = dialogs.MessageBoxes().size();
+    RigControlfrm& w = StartPegasus();
+    ExpectBoxesNamingTheFile(w, boxes + 1);
+    EXPECT_EQ(w.lblFreq.Caption(), "No Response");
+    EXPECT_EQ(w.lblMode.Caption(), "No Response");
+    EXPECT_EQ(MainShows(), "10 GHz PH");
+    EXPECT_EQ(TunedTo(w, 14.25), "(not written)");
+  }
+}
+
+// A file that appears after Test is followed; one replaced by a FIFO mid-session is named again
+// each time it goes bad after reading well, and the rig window forgets what it read before.
+TEST_F(PegasusPolling, AFileThatAppearsLaterIsFollowedAndOneReplacedByAFifoIsNamedEachTimeItGoesBad) {
+  LogOn("10 G", "PH");
+  RigControlfrm& w = StartPegasus();
+  ReadExchange(w);
+  EXPECT_EQ(w.lblFreq.Caption(), "No Response");
+  WriteOut("144.2,\"CW\"\r\n");
+  ReadExchange(w);
+  EXPECT_EQ(w.lblFreq.Caption(), "144.20000");
+  EXPECT_EQ(MainShows(), "144 MHz CW");
+  for (std::size_t time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(time);
+    RemoveOut();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(OutPath()).constData(), 0644), 0);
+    LogOn("10 G", "PH");
+    ExpectBoxesNamingTheFile(w, time);
+    EXPECT_EQ(w.lblFreq.Caption(), "No Response");
+    EXPECT_EQ(w.lblMode.Caption(), "No Response");
+    EXPECT_EQ(MainShows(), "10 GHz PH");
+    EXPECT_EQ(TunedTo(w, 14.25), "(not written)");
+
+    RemoveOut();
+    WriteOut("50.125,\"CW\"\r\n");
+    ReadExchange(w);
+    EXPECT_EQ(w.lblFreq.Caption(), "50.12500");
+    EXPECT_EQ(MainShows(), "50 MHz CW");
+  }
+  EXPECT_EQ(TunedTo(w, 14.25), "14.25\r\nCW\r\n");
+  EXPECT_EQ(dialogs.MessageBoxes().size(), 2u);
 }
 
 }  // namespace
