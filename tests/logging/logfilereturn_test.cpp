@@ -277,6 +277,27 @@ TEST_F(LogFileReturnTest, EveryLossSavesItsContactsUnderANameOfItsOwn) {
   EXPECT_EQ(TotalContacts(), "0");
 }
 
+// Past ten the contacts are counted, and where they cannot be saved the box says why.
+TEST_F(LogFileReturnTest, ManyContactsThatCannotBeSavedAreNamedAndCountedWithTheReason) {
+  FillLog(path_, 12);
+  ASSERT_TRUE(form.WorkList());
+  const QString empty = LogFileHolding("empty.MDB", {});
+  ShareComesBackWith([&] { WriteOver(empty); });
+  FullDisk fullDisk(16, documents_.path().toStdString());
+
+  form.Timer3.Tick();
+
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
+  QStringList named;
+  for (int contact = 1; contact <= 10; ++contact) named << QStringLiteral("K%1 144 M 2024/03/02 12:00:00").arg(contact);
+  EXPECT_EQ(dialogs.MessageBoxes()[0].prompt,
+            QStringLiteral("The log file no longer holds 12 contacts shown here:\r\n\r\n%1\r\nand 2 more\r\n\r\n"
+                           "They could not be saved: No space left on device  %2")
+                .arg(named.join("\r\n"), BackupFile("W1ABMissing2024-03-02-203000.dat")));
+  EXPECT_TRUE(BackupFiles().isEmpty());
+  EXPECT_EQ(LogCount, 0);
+}
+
 // ---- A file the program cannot use
 
 struct UnusableCase {
