@@ -234,6 +234,7 @@ void Connection::Open(const QString& path) {
   const int rc = sqlite3_open_v2(nativeBytes.constData(), &db, flags, nullptr);
   db_ = db;
   path_ = path;
+  nativeName_ = nativeBytes;
   device_ = status.st_dev;
   inode_ = status.st_ino;
   if (rc != SQLITE_OK) {
@@ -305,7 +306,7 @@ void Connection::Abandon() {
 bool Connection::FileReplaced() const {
   if (db_ == nullptr) return false;
   struct stat status {};
-  if (::stat(QFile::encodeName(NativePath(path_)).constData(), &status) != 0) return true;
+  if (::stat(nativeName_.constData(), &status) != 0) return true;
   return status.st_dev != device_ || status.st_ino != inode_;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -113,7 +114,9 @@ class Connection {
   sqlite3* db_ = nullptr;
   QString path_;
   QString lostPath_;
-  // The file opened, as the system knows it: its device and its inode.
+  // The file opened, as the system knows it: its path as it was resolved then (a relative path
+  // does not follow the current folder), its device and its inode.
+  QByteArray nativeName_;
   dev_t device_ = 0;
   ino_t inode_ = 0;
   // Prepared statements by their SQL text. A statement that is running is out of the map, so

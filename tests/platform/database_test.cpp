@@ -3,6 +3,7 @@
 
 #include "damagedfiles.h"
 #include "filecallfaults.h"
+#include "keptcurrentfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,6 +241,17 @@ TEST_F(DatabaseTest, APathLeadingToAnotherFileIsToldAndAnAbandonedConnectionOpen
     EXPECT_EQ(Column(connection, QStringLiteral("select count(*) from tbllog")), QStringList{"2"})
         << "the other log's two rows, or the own row and the other PC's";
   }
+}
+
+// A relative path leads to the file it led to at the opening, whatever folder is current since.
+TEST_F(DatabaseTest, ARelativePathIsNotTakenForAnotherFileWhenTheCurrentFolderMoves) {
+  KeptCurrentFolder currentFolder;
+  ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+  Connection connection;
+  connection.Open(QStringLiteral("Corvane.MDB"));
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+  EXPECT_FALSE(connection.FileReplaced());
 }
 
 // A share that goes away in the middle of an opening, at any of its reads: the whole-file check
