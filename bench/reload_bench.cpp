@@ -92,12 +92,13 @@ void BM_PollWithoutChange(benchmark::State& state) {
 }
 BENCHMARK(BM_PollWithoutChange)->Arg(14000)->Unit(benchmark::kMicrosecond);
 
-// The poll's own reads, bare: the file's identity, the rows known at the table's ends, the count
-// and the last row.
+// The poll's own reads, bare: the file's identity, the whole file's check, the rows known at the
+// table's ends, the count and the last row.
 void BM_BareQueries(benchmark::State& state) {
   const LogFile& log = LogFileWith(static_cast<int>(state.range(0)));
   sqlite3* db = log.Open();
-  const char* const statements[] = {"select rowid, flddate, fldtime from tbllog where rowid in (1, 14000)",
+  const char* const statements[] = {"pragma quick_check(1)",
+                                    "select rowid, flddate, fldtime from tbllog where rowid in (1, 14000)",
                                     "select count(*) as fsizeold from tbllog",
                                     "select rowid, flddate, fldtime from tbllog order by rowid desc limit 1"};
   std::vector<sqlite3_stmt*> prepared;

@@ -30,11 +30,13 @@ bool IsRefreshRate(double milliseconds) { return milliseconds > 5999 && millisec
 
 // Other PCs are seen through the table's row count and its last row. A change reloads at once when
 // the call box is empty; otherwise the reload waits, so the log under a call being typed stays
-// still. A lost log, or a file that is no longer the log held, is followed at once (FollowLogFile).
+// still. A lost log, or a file that is no longer the log held, is followed at once (FollowLogFile),
+// and a file damaged meanwhile is told at once, not only once a statement meets the damage.
 void Form1::FileSize() {
   if (keying::CWSending != 0) return;  // a query would break up the keying's timing
   try {
     logging::FollowLogFile(*this);
+    if (logging::LogConnection.IsOpen()) logging::CheckLogFileWhole();
   } catch (const std::exception& error) {
     platform::TraceError(lcLogging, error);
     logging::ShowLogFileError(error, QStringLiteral("Error opening file."), QStringLiteral("File or Network Error"));

@@ -135,4 +135,13 @@ void FollowLogFile(app::Form1& form) {
   if (LogReopenedUnread == 1) app::ReloadAndShow(form);
 }
 
+void CheckLogFileWhole() {
+  try {
+    LogConnection.CheckWholeFile();
+  } catch (const platform::UnusableLogFile&) {
+    LogConnection.Abandon();
+    throw;
+  }
+}
+
 }  // namespace logging

@@ -34,6 +34,11 @@ MODULE_VALUE(std::uint8_t, ReloadFailed, 0);
 // read: the log stays lost, the log held stays as it was, and the next commit or poll tries again.
 void FollowLogFile(app::Form1& form);
 
+// Checks the whole log file, as the poll does: one damaged since it was opened is dropped as a lost
+// one, so its reopening refuses it and nothing is written into it until a good file stands there.
+// Throws the error.
+void CheckLogFileWhole();
+
 // Shows a log file that cannot be used: one refused for what it holds (damaged, no log database)
 // is named with what is wrong with it; any other error shows the prompt and title given.
 void ShowLogFileError(const std::exception& error, const QString& prompt, const QString& title);

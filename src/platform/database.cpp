@@ -258,7 +258,7 @@ void Connection::Open(const QString& path) {
     if (tables.Fields(0) == QLatin1String("0")) {
       throw UnusableLogFile(QStringLiteral("The log database file \"%1\" holds no table tbllog.").arg(path));
     }
-    RefuseDamagedFile();
+    CheckWholeFile();
     // A rollback journal, not WAL: WAL needs shared memory, which network file systems lack.
     Execute(QStringLiteral("pragma journal_mode = delete"));
   } catch (const UnusableLogFile& error) {
@@ -280,7 +280,7 @@ void Connection::Open(const QString& path) {
 // rows may be added to it meanwhile. The whole file is checked once, before it is used. The check
 // reports a page the system failed to read as damage too, without failing: the system's error of
 // the fresh connection tells a file that failed.
-void Connection::RefuseDamagedFile() {
+void Connection::CheckWholeFile() {
   Recordset check;
   check.Open(QStringLiteral("pragma quick_check(1)"), *this);
   if (check.Fields(0) == QLatin1String("ok")) return;

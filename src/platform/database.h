@@ -81,6 +81,9 @@ class Connection {
   // is there now (or the folder cannot be read). SQLite keeps reading the file it opened, which is no
   // longer the log; only a fresh Open reaches the one there now.
   bool FileReplaced() const;
+  // Reads the whole file through SQLite's quick check, as every opening does: a file damaged since
+  // throws UnusableLogFile; one that fails to read leaves the connection lost and throws.
+  void CheckWholeFile();
   const QString& Path() const { return path_; }
   // Whether a statement found the file failing since it was last opened or closed; LostPath is
   // then the file to open afresh. A failed Open leaves the connection closed, still lost.
@@ -106,7 +109,6 @@ class Connection {
   // A statement back from its run: reset, its values cleared, and kept for the next run of sql.
   void GiveBack(const QString& sql, sqlite3_stmt* statement) noexcept;
   void FinalizeKeptStatements();
-  void RefuseDamagedFile();
   // Closes the file; Lost stays as it was.
   void Release();
   [[noreturn]] void Fail(const QString& what);

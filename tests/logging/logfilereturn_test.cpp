@@ -376,6 +376,33 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "The table tbllog of the log database file \"%1\" has no column rowid."}));
 
+// Damaged in place under the open log, with no loss: the next poll says so, though none of its
+// own reads meets the damage, and no contact is written into the file.
+TEST_F(LogFileReturnTest, AFileDamagedUnderTheOpenLogIsCalledDamagedByThePollAndNotWrittenInto) {
+  FillLog(path_, 3000);
+  ASSERT_TRUE(form.WorkList());
+  DamagePages(path_, 20, 2);
+  const QByteArray damaged = FileContents(path_);
+  const QString text = QStringLiteral("The log database file \"%1\" is damaged.").arg(path_);
+
+  form.Timer3.Tick();
+  Log("K4AA", "FN23");
+
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 2u);
+  for (const platform::MessageBoxShown& box : dialogs.MessageBoxes()) {
+    EXPECT_EQ(box.prompt, text);
+    EXPECT_EQ(box.title, "Log File Error");
+  }
+  EXPECT_EQ(FileContents(path_), damaged);
+  EXPECT_EQ(LogCount, 3000);
+
+  RenameOver(LogFileHolding("good.MDB", {OwnContacts[0]}));
+  QTest::keyClick(form.txtCall.Widget(), Qt::Key_Return);
+  EXPECT_EQ(RowsOnFile(path_), QList<QStringList>({OwnContacts[0], Row("K4AA", "FN23", "31")}));
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 3u);
+  EXPECT_EQ(dialogs.MessageBoxes()[2].title, "Contacts Missing From Log") << "the 3000 contacts the window held";
+}
+
 // ---- A share that fails again on the way back
 
 // The share goes away again at each read in turn of the commit that meets the file back: in the
