@@ -1,7 +1,8 @@
 // The cost of reloading a large shared log into the main window (the select, the in-memory log,
 // the tallies and the ten band lists) against a bare SQLite read of the same rows in the same
-// order, and of a poll that finds no change against its count query alone. The reload must stay
-// within three times the bare read; the poll must cost no more than its query.
+// order (also the reload after a reopen, which compares the log held with the file), and of a poll
+// that finds no change against its reads alone. The reload must stay within three times the bare
+// read; the poll must cost no more than its reads.
 
 #include "benchsupport.h"
 
@@ -9,12 +10,17 @@
 #include "app/globals.h"
 #include "logging/globals.h"
 #include "logging/logstore.h"
+#include "logging/logtable.h"
 #include "platform/dialogs.h"
 #include "platform/instances.h"
 
 #include <QDir>
+#include <QFile>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <vector>
 
 namespace {
 
@@ -47,6 +53,17 @@ void BM_Reload(benchmark::State& state) {
 }
 BENCHMARK(BM_Reload)->Arg(14000)->Unit(benchmark::kMillisecond);
 
+// The reload that follows a reopen of the log also compares the log held with the file.
+void BM_ReloadAfterReopen(benchmark::State& state) {
+  Station station(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    logging::LogReopenedUnread = 1;
+    station.Form().mnuopen2();
+  }
+  if (station.Failed() || logging::LogCount != state.range(0)) state.SkipWithError("the reload failed");
+}
+BENCHMARK(BM_ReloadAfterReopen)->Arg(14000)->Unit(benchmark::kMillisecond);
+
 void BM_BareRead(benchmark::State& state) {
   sqlite3* db = LogFileWith(static_cast<int>(state.range(0))).Open();
   // Prepared once, as the program keeps its statements.
@@ -75,19 +92,34 @@ void BM_PollWithoutChange(benchmark::State& state) {
 }
 BENCHMARK(BM_PollWithoutChange)->Arg(14000)->Unit(benchmark::kMicrosecond);
 
-void BM_BareCount(benchmark::State& state) {
-  sqlite3* db = LogFileWith(static_cast<int>(state.range(0))).Open();
-  sqlite3_stmt* count = nullptr;
-  sqlite3_prepare_v2(db, "select count(*) as fsizeold from tbllog", -1, &count, nullptr);
-  for (auto _ : state) {
-    sqlite3_step(count);
-    benchmark::DoNotOptimize(sqlite3_column_double(count, 0));
-    sqlite3_reset(count);
+// The poll's own reads, bare: the file's identity, the whole file's check, the rows known at the
+// table's ends, the count and the last row.
+void BM_BareQueries(benchmark::State& state) {
+  const LogFile& log = LogFileWith(static_cast<int>(state.range(0)));
+  sqlite3* db = log.Open();
+  const char* const statements[] = {"pragma quick_check(1)",
+                                    "select rowid, flddate, fldtime from tbllog where rowid in (1, 14000)",
+                                    "select count(*) as fsizeold from tbllog",
+                                    "select rowid, flddate, fldtime from tbllog order by rowid desc limit 1"};
+  std::vector<sqlite3_stmt*> prepared;
+  for (const char* sql : statements) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    prepared.push_back(statement);
   }
-  sqlite3_finalize(count);
+  const QByteArray path = QFile::encodeName(log.Path());
+  for (auto _ : state) {
+    struct stat status {};
+    benchmark::DoNotOptimize(::stat(path.constData(), &status));
+    for (sqlite3_stmt* statement : prepared) {
+      while (sqlite3_step(statement) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int64(statement, 0));
+      sqlite3_reset(statement);
+    }
+  }
+  for (sqlite3_stmt* statement : prepared) sqlite3_finalize(statement);
   sqlite3_close_v2(db);
 }
-BENCHMARK(BM_BareCount)->Arg(14000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareQueries)->Arg(14000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -49,8 +49,8 @@ void ReportArchiveError(const platform::RuntimeError& error) {
   platform::MsgBox(error.Description(), platform::MsgBoxStyle::OKOnly, ArchiveErrorTitle);
 }
 
-// A log that cannot be opened again is reported here; the poll, running again, then reports it
-// on every tick as any unreachable log.
+// A log that cannot be opened again is reported here; it stays lost, so the next commit or poll
+// opens it once it can, and the poll reports it on every tick meanwhile as any unreachable log.
 void ReopenLog() {
   try {
     logging::OpenLogDatabase(LogFilePath);
@@ -68,7 +68,7 @@ void Form1::mnuArchive_Click() {
   platform::MsgBox(ArchiveInformation, platform::MsgBoxStyle::OKOnly, QStringLiteral("Archive Information"));
   Timer3.SetEnabled(false);
   try {
-    if (logging::LogConnection.IsOpen()) logging::LogConnection.Close();
+    logging::LogConnection.Abandon();
     platform::CopyLogDatabase(LogFilePath, ChooseArchiveName(cdbFile));
   } catch (const platform::RuntimeError& error) {
     if (error.Number() != platform::CancelSelectedError) ReportArchiveError(error);

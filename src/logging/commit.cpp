@@ -221,7 +221,7 @@ void Form1::Mains() {
   try {
     frmcmp();
     // Before the dupe check, which reads the log as well.
-    logging::ReopenLostLog();
+    logging::FollowLogFile(*this);
     dupcheck();
     if (txtPostConTime.Visible() && !TakePostContestDateAndTime(*this)) return;
     if (logging::EntryIncomplete != 1 && logging::DupeFound != 1) {
@@ -239,8 +239,8 @@ void Form1::Mains() {
       return;
     }
     platform::Beep();
-    platform::MsgBox(QStringLiteral("Network Error, please try again."), platform::MsgBoxStyle::OKOnly,
-                     QStringLiteral("Network Error!"));
+    logging::ShowLogFileError(error, QStringLiteral("Network Error, please try again."),
+                              QStringLiteral("Network Error!"));
     FocusCallBox(*this);
   }
 }

@@ -2,6 +2,8 @@
 
 #include "platform/errors.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <utility>
 
@@ -28,6 +30,15 @@ void AppendActivatedGrid(const QString& ownGrid) {
 void KeepFirstSlot(QHash<QString, std::int32_t>& firstSlots, const QString& entry, std::int32_t slot) {
   const QString key = entry.toCaseFolded();
   if (!firstSlots.contains(key)) firstSlots.insert(key, slot);
+}
+
+QStringList ValuesOf(const LogContact& contact) {
+  return {contact.Call, contact.RstRcvd, contact.GridRcvd, contact.RstSent, contact.GridSent,
+          contact.Date, contact.Time, contact.Band, contact.Mode};
+}
+
+bool LoggedAtSameMoment(const LogContact& row, std::int32_t slot) {
+  return row.Date == LogDate[slot] && row.Time == LogTime[slot];
 }
 
 void ClearTallies() {
@@ -100,6 +111,41 @@ void AppendContact(const LogContact& contact) {
 void ReplaceContacts(const std::vector<LogContact>& contacts) {
   ClearContacts();
   for (const LogContact& contact : contacts) AppendContact(contact);
+}
+
+std::vector<LogContact> ContactsMissingFrom(const std::vector<LogContact>& rows) {
+  // By row id first, which holds nearly every contact; only the rest are looked for by value,
+  // among the rows no contact took.
+  QHash<std::int64_t, std::size_t> rowById;
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    if (rows[index].RowId) rowById.insert(*rows[index].RowId, index);
+  }
+  std::vector<bool> taken(rows.size(), false);
+  std::vector<std::int32_t> unmatched;
+  for (std::int32_t slot = 1; slot <= LogCount; ++slot) {
+    const auto found = LogRowIds[slot] ? rowById.constFind(*LogRowIds[slot]) : rowById.cend();
+    if (found != rowById.cend() && !taken[*found] && LoggedAtSameMoment(rows[*found], slot)) {
+      taken[*found] = true;
+    } else {
+      unmatched.push_back(slot);
+    }
+  }
+  std::vector<LogContact> missing;
+  if (unmatched.empty()) return missing;
+  QHash<QStringList, int> untakenRows;
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    if (!taken[index]) ++untakenRows[ValuesOf(rows[index])];
+  }
+  for (const std::int32_t slot : unmatched) {
+    const LogContact contact = ContactInSlot(slot);
+    const auto found = untakenRows.find(ValuesOf(contact));
+    if (found != untakenRows.end() && *found > 0) {
+      --*found;
+    } else {
+      missing.push_back(contact);
+    }
+  }
+  return missing;
 }
 
 void CountBandQso(const QString& band) {

@@ -137,6 +137,11 @@ void AppendContact(const LogContact& contact);
 // Makes these contacts the whole in-memory log, slots 1 onward; the tallies are left as they are.
 void ReplaceContacts(const std::vector<LogContact>& contacts);
 
+// The contacts of the in-memory log (slots 1 to LogCount) that rows lack, in the log's order. A
+// contact is held by a row with the same nine values, or by its own row (the same id) still logged
+// at the same moment, as another PC's edit leaves it; each row holds one contact.
+std::vector<LogContact> ContactsMissingFrom(const std::vector<LogContact>& rows);
+
 // Counts a contact on its band; a band outside the 17 names counts nowhere.
 void CountBandQso(const QString& band);
 

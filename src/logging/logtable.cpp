@@ -27,6 +27,10 @@ const QString SelectByCallStatement = QStringLiteral("select * from tbllog where
 const QString ReloadStatement = QStringLiteral("select %1, rowid from tbllog order by flddate, fldtime")
                                     .arg(ContactColumns.join(QStringLiteral(", ")));
 const QString RowCountStatement = QStringLiteral("select count(*) as fsizeold from tbllog");
+const QString LastRowStatement =
+    QStringLiteral("select rowid, flddate, fldtime from tbllog order by rowid desc limit 1");
+const QString RowMarksStatement = QStringLiteral("select rowid, flddate, fldtime from tbllog where rowid in (?, ?)");
+const QString AnyRowStatement = QStringLiteral("select exists (select 1 from tbllog)");
 // A contact's row is the one it was read from or stored in, as long as that row still holds the
 // values the log holds of it: a row id that another PC's delete freed for a new row matches
 // nothing. The values compare as they were read, letter case included, so bytes another program
@@ -67,7 +71,7 @@ LogContact ContactOfCurrentRow() {
 }
 
 // The columns of a contact that tbllog lacks, and "rowid" for a table without row ids, by which a
-// contact is deleted or edited.
+// contact is deleted or edited. The schema says so; a statement that fails here fails for the file.
 QStringList MissingColumns() {
   QStringList held;
   platform::Recordset columns;
@@ -77,54 +81,120 @@ QStringList MissingColumns() {
   for (const QString& column : ContactColumns) {
     if (!held.contains(column)) missing << column;
   }
-  try {
-    LogConnection.Execute(QStringLiteral("select rowid from tbllog limit 0"));
-  } catch (const platform::RuntimeError&) {
-    missing << QStringLiteral("rowid");
-  }
+  platform::Recordset table;
+  table.Open(QStringLiteral("select wr from pragma_table_list(?) where schema = 'main'"), LogConnection,
+             {QStringLiteral("tbllog")});
+  if (table.Eof() || table.Fields(0) != QLatin1String("0")) missing << QStringLiteral("rowid");
   return missing;
+}
+
+// Closes a log whose table was refused or could not be checked. A lost log stays lost, to be
+// tried again; a first opening refused is only closed.
+void CloseRefusedLog(bool wasLost) {
+  if (wasLost || LogConnection.Lost()) {
+    LogConnection.Abandon();
+  } else {
+    LogConnection.Close();
+  }
+}
+
+// The current row of a statement selecting rowid, flddate and fldtime.
+RowMark RowMarkOfCurrentRow() {
+  return {LogRecordset.WholeNumber(0), LogRecordset.Fields(1), LogRecordset.Fields(2)};
+}
+
+RowMark RowMarkOf(const LogContact& contact) { return {contact.RowId.value_or(0), contact.Date, contact.Time}; }
+
+// The rows with the lowest and the highest id of those read.
+LogTableEnds EndsOf(const std::vector<LogContact>& rows) {
+  LogTableEnds ends;
+  for (const LogContact& row : rows) {
+    if (!row.RowId) continue;
+    if (!ends.First || *row.RowId < ends.First->RowId) ends.First = RowMarkOf(row);
+    if (!ends.Last || *row.RowId > ends.Last->RowId) ends.Last = RowMarkOf(row);
+  }
+  return ends;
 }
 
 }  // namespace
 
 void OpenLogDatabase(const QString& path) {
+  const bool wasLost = LogConnection.Lost();
+  LogReopenedUnread = 0;
   LogConnection.Open(path);
   QStringList missing;
   try {
     missing = MissingColumns();
   } catch (const platform::RuntimeError&) {
-    LogConnection.Close();
+    CloseRefusedLog(wasLost);
     throw;
   }
   if (missing.isEmpty()) return;
-  LogConnection.Close();
+  CloseRefusedLog(wasLost);
   throw MissingLogColumns(QStringLiteral("The table tbllog of the log database file \"%1\" has no column %2.")
                               .arg(path, missing.join(QStringLiteral(", "))));
+}
+
+void ReopenLostLogDatabase() {
+  const QString path = LogConnection.LostPath();  // a copy: the opening closes the connection first
+  OpenLogDatabase(path);
+  LogReopenedUnread = 1;
 }
 
 std::int64_t InsertContact(const LogContact& contact) {
   ReleaseLogRecordset release;
   LogConnection.Execute(InsertStatement, ValuesOf(contact));
-  return LogConnection.LastInsertRowId();
+  const std::int64_t rowId = LogConnection.LastInsertRowId();
+  // A new row takes the highest id: it is the table's last row now.
+  KnownLogEnds.Last = RowMark{rowId, contact.Date, contact.Time};
+  if (!KnownLogEnds.First) KnownLogEnds.First = KnownLogEnds.Last;
+  return rowId;
 }
 
 void OpenContactsOfCall(const QString& call) { LogRecordset.Open(SelectByCallStatement, LogConnection, {call}); }
 
-void LoadContactsFromTable() {
+std::vector<LogContact> LoadContactsFromTable() {
   std::vector<LogContact> rows;
   {
     ReleaseLogRecordset release;
     LogRecordset.Open(ReloadStatement, LogConnection);
     for (; !LogRecordset.Eof(); LogRecordset.MoveNext()) rows.push_back(ContactOfCurrentRow());
   }
+  std::vector<LogContact> missing;
+  if (LogReopenedUnread == 1) missing = ContactsMissingFrom(rows);
   ReplaceContacts(rows);
   if (LogCount > 0) LogRowCount = LogCount;
+  KnownLogEnds = EndsOf(rows);
+  LogReopenedUnread = 0;
+  return missing;
 }
 
 double CountLogRows() {
   ReleaseLogRecordset release;
   LogRecordset.Open(RowCountStatement, LogConnection);
   return LogRecordset.Fields(QStringLiteral("fsizeold")).toDouble();
+}
+
+std::optional<RowMark> ReadLastRow() {
+  ReleaseLogRecordset release;
+  LogRecordset.Open(LastRowStatement, LogConnection);
+  if (LogRecordset.Eof()) return std::nullopt;
+  return RowMarkOfCurrentRow();
+}
+
+bool HoldsAnotherLog() {
+  const LogTableEnds& known = KnownLogEnds;
+  if (!known.First || !known.Last) return false;
+  ReleaseLogRecordset release;
+  LogRecordset.Open(RowMarksStatement, LogConnection,
+                    {static_cast<qlonglong>(known.First->RowId), static_cast<qlonglong>(known.Last->RowId)});
+  for (; !LogRecordset.Eof(); LogRecordset.MoveNext()) {
+    const RowMark row = RowMarkOfCurrentRow();
+    if (row == *known.First || row == *known.Last) return false;
+  }
+  LogRecordset.Close();
+  LogRecordset.Open(AnyRowStatement, LogConnection);
+  return LogRecordset.Fields(0) == QLatin1String("1");
 }
 
 int DeleteContact(const LogContact& contact) {

@@ -9,6 +9,7 @@
 #include "platform/trace.h"
 
 #include <cmath>
+#include <optional>
 
 namespace app {
 
@@ -27,22 +28,34 @@ bool IsRefreshRate(double milliseconds) { return milliseconds > 5999 && millisec
 
 }  // namespace
 
-// Other PCs are seen only through the table's row count. A change reloads at once when the call
-// box is empty; otherwise the reload waits, so the log under a call being typed stays still.
+// Other PCs are seen through the table's row count and its last row. A change reloads at once when
+// the call box is empty; otherwise the reload waits, so the log under a call being typed stays
+// still. A lost log, or a file that is no longer the log held, is followed at once (FollowLogFile),
+// and a file damaged meanwhile is told at once, not only once a statement meets the damage.
 void Form1::FileSize() {
   if (keying::CWSending != 0) return;  // a query would break up the keying's timing
-  logging::ReopenLostLog();
+  try {
+    logging::FollowLogFile(*this);
+    if (logging::LogConnection.IsOpen()) logging::CheckLogFileWhole();
+  } catch (const std::exception& error) {
+    platform::TraceError(lcLogging, error);
+    logging::ShowLogFileError(error, QStringLiteral("Error opening file."), QStringLiteral("File or Network Error"));
+    return;
+  }
   double rows = 0;
+  std::optional<logging::RowMark> last;
   try {
     rows = logging::CountLogRows();
+    last = logging::ReadLastRow();
   } catch (const std::exception& error) {
     platform::TraceError(lcLogging, error);
     WorkList();
     return;
   }
-  if (rows != logging::LogRowCount) {
+  if (rows != logging::LogRowCount || last != logging::KnownLogEnds.Last) {
     logging::ReloadPending = 1;
     logging::LogRowCount = rows;
+    logging::KnownLogEnds.Last = last;
   }
   if (logging::ReloadPending == 1 && txtCall.Text().isEmpty()) WorkList();
 }

@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/globals.h"
+#include "logging/backup.h"
 #include "logging/bandlists.h"
 #include "logging/globals.h"
 #include "logging/logstore.h"
@@ -12,15 +13,18 @@
 
 namespace logging {
 
-void ReopenLostLog() {
-  if (!LogConnection.Lost()) return;
-  const QString path = LogConnection.LostPath();  // a copy: a refused open may forget it
-  platform::SkipOnError(lcLogging, [&] { OpenLogDatabase(path); });
+std::vector<LogContact> ReloadLogStore(std::uint8_t rover, std::uint8_t contestType) {
+  std::vector<LogContact> missing = LoadContactsFromTable();
+  RebuildBandTallies(rover, contestType);
+  return missing;
 }
 
-void ReloadLogStore(std::uint8_t rover, std::uint8_t contestType) {
-  LoadContactsFromTable();
-  RebuildBandTallies(rover, contestType);
+void ShowLogFileError(const std::exception& error, const QString& prompt, const QString& title) {
+  if (const auto* unusable = dynamic_cast<const platform::UnusableLogFile*>(&error)) {
+    platform::MsgBox(unusable->Description(), platform::MsgBoxStyle::OKOnly, QStringLiteral("Log File Error"));
+    return;
+  }
+  platform::MsgBox(prompt, platform::MsgBoxStyle::OKOnly, title);
 }
 
 }  // namespace logging
@@ -33,18 +37,53 @@ namespace {
 // the table, the backup leaves the backup file alone: the log held may be empty (a failed first
 // reload) or older than the file.
 void KeepLogUntilNextPoll() {
+  logging::LogRecordset.Close();
   logging::ReloadFailed = 1;
   logging::LogRowCount = -1;  // no table has that many rows, so the next poll reloads
 }
 
 // Every view of the log, once the log is read. A view that fails is traced and the others still
-// follow: the log itself was read, so no file error is shown for it.
+// follow: the log itself was read, so no file error is shown for it. The "New" indicator follows
+// the grids now worked.
 void ShowReloadedLog(Form1& form) {
   form.ResetGridMapColors();
   logging::FillBandLists(form);
-  for (void (Form1::*refresh)() :
-       {&Form1::ListContacts, &Form1::TimeStats, &Form1::Labeldisplay, &Form1::HighlightWorkedGrids}) {
+  for (void (Form1::*refresh)() : {&Form1::ListContacts, &Form1::TimeStats, &Form1::Labeldisplay,
+                                   &Form1::HighlightWorkedGrids, &Form1::txtSec_Change}) {
     platform::SkipOnError(lcLogging, [&] { (form.*refresh)(); });
+  }
+}
+
+// Reads the table into the log held and shows it; throws when the table cannot be read, leaving
+// the log held as it was. Contacts a reopened file lacks are reported once the views show the file.
+void ReloadAndShow(Form1& form) {
+  std::vector<logging::LogContact> missing;
+  try {
+    platform::ChDrive(ProgramDrive);
+    platform::ChDir(ProgramDir);
+    missing = logging::ReloadLogStore(Rover, ContestType);
+  } catch (const std::exception&) {
+    KeepLogUntilNextPoll();
+    throw;
+  }
+  logging::ReloadFailed = 0;
+  ShowReloadedLog(form);
+  if (!missing.empty()) logging::ReportMissingContacts(missing);
+}
+
+// A log whose path now leads to another file, or whose table holds another log, is dropped to be
+// opened afresh. A statement that finds the file failing meanwhile leaves it lost just the same.
+void DropLogOfAnotherFile() {
+  using logging::LogConnection;
+  if (!LogConnection.IsOpen() || LogConnection.Lost()) return;
+  if (LogConnection.FileReplaced()) {
+    LogConnection.Abandon();
+    return;
+  }
+  try {
+    if (logging::HoldsAnotherLog()) LogConnection.Abandon();
+  } catch (const platform::RuntimeError&) {
+    if (!LogConnection.Lost()) throw;
   }
 }
 
@@ -56,19 +95,12 @@ void ShowReloadedLog(Form1& form) {
 // caller that needs the whole log (an export) stops after the error box.
 bool Form1::mnuopen2() {
   try {
-    platform::ChDrive(ProgramDrive);
-    platform::ChDir(ProgramDir);
-    logging::ReloadLogStore(Rover, ContestType);
+    ReloadAndShow(*this);
   } catch (const std::exception& error) {
     platform::TraceError(lcLogging, error);
-    logging::LogRecordset.Close();
-    KeepLogUntilNextPoll();
-    platform::MsgBox(QStringLiteral("Error opening file."), platform::MsgBoxStyle::OKOnly,
-                     QStringLiteral("File or Network Error"));
+    logging::ShowLogFileError(error, QStringLiteral("Error opening file."), QStringLiteral("File or Network Error"));
     return false;
   }
-  logging::ReloadFailed = 0;
-  ShowReloadedLog(*this);
   return true;
 }
 
@@ -94,3 +126,22 @@ void Form1::AskOpenExistingLog() {
 }
 
 }  // namespace app
+
+namespace logging {
+
+void FollowLogFile(app::Form1& form) {
+  app::DropLogOfAnotherFile();
+  if (LogConnection.Lost()) ReopenLostLogDatabase();
+  if (LogReopenedUnread == 1) app::ReloadAndShow(form);
+}
+
+void CheckLogFileWhole() {
+  try {
+    LogConnection.CheckWholeFile();
+  } catch (const platform::UnusableLogFile&) {
+    LogConnection.Abandon();
+    throw;
+  }
+}
+
+}  // namespace logging

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "logging/logstore.h"
 #include "platform/modulevalues.h"
 
+#include <exception>
 #include <cstdint>
+#include <vector>
+
+namespace app {
+class Form1;
+}
 
 // The reload of the shared log (Form1::mnuopen2, WorkList, mnuOpen_Click, AskOpenExistingLog in
 // reload.cpp) and its poll (Form1::FileSize, Timer3_Timer, mnuRefreshrate_Click in poll.cpp).
@@ -18,16 +25,28 @@ MODULE_VALUE(std::uint8_t, BackupFailureShown, 0);
 // or empty at start-up, and the backup file keeps its last good copy instead of taking it.
 MODULE_VALUE(std::uint8_t, ReloadFailed, 0);
 
-// Closes the log and opens it afresh when a statement found its file failing
-// (LogConnection.Lost()), as on a share whose server went away, so that logging resumes by itself
-// once the file works again. The commit and the poll call it before they use the log. A file that
-// still fails leaves the log closed and lost, and is only traced: the statement that follows
-// reports it as it always does.
-void ReopenLostLog();
+// Makes the log held the log file's before the commit or the poll uses it. A log whose path now
+// leads to another file, or whose table holds another log (HoldsAnotherLog), is dropped as a lost
+// one. A lost log's file is opened afresh, as on a share whose server went away and came back, and
+// read whole at once, before the next contact is checked: the list, the totals, the dupe data, the
+// score and the grid map become the file's, and contacts the window had shown that the file lacks
+// are named and saved (ReportMissingContacts). Throws the error when the file cannot be opened or
+// read: the log stays lost, the log held stays as it was, and the next commit or poll tries again.
+void FollowLogFile(app::Form1& form);
+
+// Checks the whole log file, as the poll does: one damaged since it was opened is dropped as a lost
+// one, so its reopening refuses it and nothing is written into it until a good file stands there.
+// Throws the error.
+void CheckLogFileWhole();
+
+// Shows a log file that cannot be used: one refused for what it holds (damaged, no log database)
+// is named with what is wrong with it; any other error shows the prompt and title given.
+void ShowLogFileError(const std::exception& error, const QString& prompt, const QString& title);
 
 // Rebuilds the in-memory log from tbllog, oldest first, then the per-band counts, worked-grid
 // lists and activated grids from it. Throws platform::RuntimeError when the table cannot be read;
-// the in-memory log, the tallies and LogRowCount are then left as they were.
-void ReloadLogStore(std::uint8_t rover, std::uint8_t contestType);
+// the in-memory log, the tallies and LogRowCount are then left as they were. Returns the contacts
+// the log held that the table lacks, after a reopen (LoadContactsFromTable).
+std::vector<LogContact> ReloadLogStore(std::uint8_t rover, std::uint8_t contestType);
 
 }  // namespace logging

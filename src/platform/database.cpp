@@ -234,6 +234,9 @@ void Connection::Open(const QString& path) {
   const int rc = sqlite3_open_v2(nativeBytes.constData(), &db, flags, nullptr);
   db_ = db;
   path_ = path;
+  nativeName_ = nativeBytes;
+  device_ = status.st_dev;
+  inode_ = status.st_ino;
   if (rc != SQLITE_OK) {
     const QString reason = ErrorText(db);
     Release();
@@ -253,33 +256,58 @@ void Connection::Open(const QString& path) {
     tables.Open(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ? collate nocase"),
                 *this, {QStringLiteral("tbllog")});
     if (tables.Fields(0) == QLatin1String("0")) {
-      throw RuntimeError(QStringLiteral("The log database file \"%1\" holds no table tbllog.").arg(path));
+      throw UnusableLogFile(QStringLiteral("The log database file \"%1\" holds no table tbllog.").arg(path));
     }
-    RefuseDamagedFile();
+    CheckWholeFile();
     // A rollback journal, not WAL: WAL needs shared memory, which network file systems lack.
     Execute(QStringLiteral("pragma journal_mode = delete"));
-  } catch (const RuntimeError& error) {
+  } catch (const UnusableLogFile& error) {
     Release();
     if (error.Number() == SQLITE_NOTADB) {
-      throw RuntimeError(QStringLiteral("\"%1\" is not a log database file.").arg(path), error.Number());
+      throw UnusableLogFile(QStringLiteral("\"%1\" is not a log database file.").arg(path), error.Number());
     }
-    if (IsDamage(error.Number())) throw RuntimeError(DamagedFileText(path), error.Number());
+    if (IsDamage(error.Number())) throw UnusableLogFile(DamagedFileText(path), error.Number());
+    throw;
+  } catch (const RuntimeError&) {
+    // A file that failed to read, whatever SQLite called it: the connection is lost, not refused.
+    Release();
     throw;
   }
   lostPath_.clear();
 }
 
 // A damaged file opens without complaint; only a statement that meets the damage fails, and
-// rows may be added to it meanwhile. The whole file is checked once, before it is used.
-void Connection::RefuseDamagedFile() {
+// rows may be added to it meanwhile. The whole file is checked once, before it is used. The check
+// reports a page the system failed to read as damage too, without failing: the system's error of
+// the fresh connection tells a file that failed.
+void Connection::CheckWholeFile() {
   Recordset check;
   check.Open(QStringLiteral("pragma quick_check(1)"), *this);
-  if (check.Fields(0) != QLatin1String("ok")) throw RuntimeError(DamagedFileText(path_), SQLITE_CORRUPT);
+  if (check.Fields(0) == QLatin1String("ok")) return;
+  const int systemError = SystemErrorOf(db_);
+  if (systemError == 0) throw UnusableLogFile(DamagedFileText(path_), SQLITE_CORRUPT);
+  lostPath_ = path_;
+  throw RuntimeError(QStringLiteral("The log database file \"%1\" could not be read: %2")
+                         .arg(path_, qt_error_string(systemError)),
+                     SQLITE_IOERR);
 }
 
 void Connection::Close() {
   Release();
   lostPath_.clear();
+}
+
+void Connection::Abandon() {
+  const QString path = path_;
+  Release();
+  if (!path.isEmpty()) lostPath_ = path;
+}
+
+bool Connection::FileReplaced() const {
+  if (db_ == nullptr) return false;
+  struct stat status {};
+  if (::stat(nativeName_.constData(), &status) != 0) return true;
+  return status.st_dev != device_ || status.st_ino != inode_;
 }
 
 void Connection::Release() {
@@ -376,7 +404,7 @@ void Connection::Fail(const QString& what) {
   // holding a lock or half a change on the shared file.
   if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
   if (IsDamage(code) && !fileFailed) {
-    throw RuntimeError(DamagedFileText(path_) + QStringLiteral(" (%1)").arg(reason), code);
+    throw UnusableLogFile(DamagedFileText(path_) + QStringLiteral(" (%1)").arg(reason), code);
   }
   if (fileFailed) lostPath_ = path_;
   throw RuntimeError(QStringLiteral("%1: %2 (log database \"%3\")").arg(what, reason, path_), code);

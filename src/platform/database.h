@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/errors.h"
+
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -9,10 +12,20 @@
 #include <cstdint>
 #include <vector>
 
+#include <sys/types.h>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform {
+
+// A log database file refused for what it holds, not for failing to reach it: damaged, no database
+// at all, or without the table the program needs. The description names the file and says what is
+// wrong with it; opening it again changes nothing until the file itself is replaced.
+class UnusableLogFile : public RuntimeError {
+ public:
+  using RuntimeError::RuntimeError;
+};
 
 // Makes a new, empty log database file holding tbllog (see logschema.h). Refuses a path where a
 // file already is, so an operator's log is never overwritten. The program itself never creates
@@ -32,7 +45,7 @@ void CopyLogDatabase(const QString& sourcePath, const QString& destinationPath);
 // Values reach SQL only as bound parameters ("?"): a QString binds as text, a whole number as an
 // integer, a real number as a real, a null QVariant as NULL. A value SQLite refuses (one over its
 // length limit) fails the statement before it runs.
-// A statement that meets a damaged file throws RuntimeError carrying SQLite's code
+// A statement that meets a damaged file throws UnusableLogFile carrying SQLite's code
 // (SQLITE_CORRUPT or SQLITE_NOTADB) and a description saying the file is damaged.
 // A statement that meets the file itself failing, as on a share whose server went away (an I/O
 // error, a file or journal that cannot be opened, a file turned read-only or replaced under the
@@ -52,14 +65,25 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Opens an existing log database; never creates one. A missing file, a folder, a file that is
-  // not a database, a database without tbllog or a damaged one (SQLite's quick check) throws
-  // RuntimeError and leaves it closed.
+  // Opens an existing log database; never creates one. A missing file or a folder throws
+  // RuntimeError; a file that is not a database, a database without tbllog or a damaged one
+  // (SQLite's quick check) throws UnusableLogFile. Either leaves it closed.
   // A file without any write permission bit is opened read-only, so writes fail even for root.
   // Opening clears Lost only when it succeeds, so a file that still fails stays lost.
   void Open(const QString& path);
   void Close();
+  // Closes the file and leaves the connection lost, naming it, as a statement that found it failing
+  // does: the next user opens it afresh. For a file refused after its opening (a reopened log whose
+  // table cannot be used), and for a path that now leads to another file.
+  void Abandon();
   bool IsOpen() const { return db_ != nullptr; }
+  // Whether the path no longer leads to the file opened: another file was put in its place, or none
+  // is there now (or the folder cannot be read). SQLite keeps reading the file it opened, which is no
+  // longer the log; only a fresh Open reaches the one there now.
+  bool FileReplaced() const;
+  // Reads the whole file through SQLite's quick check, as every opening does: a file damaged since
+  // throws UnusableLogFile; one that fails to read leaves the connection lost and throws.
+  void CheckWholeFile();
   const QString& Path() const { return path_; }
   // Whether a statement found the file failing since it was last opened or closed; LostPath is
   // then the file to open afresh. A failed Open leaves the connection closed, still lost.
@@ -85,7 +109,6 @@ class Connection {
   // A statement back from its run: reset, its values cleared, and kept for the next run of sql.
   void GiveBack(const QString& sql, sqlite3_stmt* statement) noexcept;
   void FinalizeKeptStatements();
-  void RefuseDamagedFile();
   // Closes the file; Lost stays as it was.
   void Release();
   [[noreturn]] void Fail(const QString& what);
@@ -93,6 +116,11 @@ class Connection {
   sqlite3* db_ = nullptr;
   QString path_;
   QString lostPath_;
+  // The file opened, as the system knows it: its path as it was resolved then (a relative path
+  // does not follow the current folder), its device and its inode.
+  QByteArray nativeName_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
   // Prepared statements by their SQL text. A statement that is running is out of the map, so
   // the same SQL asked for meanwhile (a statement run from within another) gets one of its own.
   QHash<QString, sqlite3_stmt*> kept_;

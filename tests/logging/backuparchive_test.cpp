@@ -297,7 +297,8 @@ TEST_F(ArchiveTest, CancelOrACopyThatFailsLeavesLoggingWorking) {
   }
 }
 
-TEST_F(ArchiveTest, ALogThatCannotBeOpenedAgainIsReportedAndThePollRunsOnToReportIt) {
+// The log stays lost meanwhile: once it is back, the next poll opens it and logging goes on.
+TEST_F(ArchiveTest, ALogThatCannotBeOpenedAgainIsReportedAndThePollRunsOnToReportItUntilItIsBack) {
   ASSERT_TRUE(QFile::rename(path_, path_ + ".moved"));  // the PC holding the log went away
   dialogs.CancelFileDialog();
 
@@ -311,6 +312,11 @@ TEST_F(ArchiveTest, ALogThatCannotBeOpenedAgainIsReportedAndThePollRunsOnToRepor
   form.Timer3.Tick();
   ASSERT_EQ(dialogs.MessageBoxes().size(), 3u);
   EXPECT_EQ(dialogs.MessageBoxes()[2].prompt, "Error opening file.");
+
+  ASSERT_TRUE(QFile::rename(path_ + ".moved", path_));
+  form.Timer3.Tick();
+  EXPECT_EQ(dialogs.MessageBoxes().size(), 3u);
+  ExpectLoggingWorks("W1AW");
 }
 
 }  // namespace

@@ -378,6 +378,7 @@ class UnreachableLogTest : public CommitTest, public ::testing::WithParamInterfa
   bool renamed_ = false;
 };
 
+// A damaged file is called damaged; any other is a network error.
 TEST_P(UnreachableLogTest, ReportsANetworkErrorKeepingTheFieldsAndTheLog) {
   TypeContact("W1AW", "59", "FN20", "57");
   QTest::mouseClick(form.txtRSTS.Widget(), Qt::LeftButton);
@@ -386,8 +387,14 @@ TEST_P(UnreachableLogTest, ReportsANetworkErrorKeepingTheFieldsAndTheLog) {
   CommitEntryLine();
 
   ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
-  EXPECT_EQ(dialogs.MessageBoxes()[0].prompt, "Network Error, please try again.");
-  EXPECT_EQ(dialogs.MessageBoxes()[0].title, "Network Error!");
+  if (GetParam() == std::string("damaged file")) {
+    EXPECT_TRUE(dialogs.MessageBoxes()[0].prompt.startsWith("The log database file \"" + path_ + "\" is damaged."))
+        << dialogs.MessageBoxes()[0].prompt.toStdString();
+    EXPECT_EQ(dialogs.MessageBoxes()[0].title, "Log File Error");
+  } else {
+    EXPECT_EQ(dialogs.MessageBoxes()[0].prompt, "Network Error, please try again.");
+    EXPECT_EQ(dialogs.MessageBoxes()[0].title, "Network Error!");
+  }
   EXPECT_EQ(dialogs.MessageBoxes()[0].style, platform::MsgBoxStyle::OKOnly);
   EXPECT_EQ(dialogs.Beeps(), 1);
   EXPECT_EQ(EntryLine(), QStringList({"W1AW", "59", "FN20", "57"}));

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -141,6 +142,39 @@ TEST_F(LogStoreTest, RebuildCountsBandsListsGridsAsFirstWrittenAndSkipsUnknownBa
   EXPECT_EQ(GridsOf(0), QStringList{"FN31 FN20"});
   EXPECT_EQ(BandGridCount[3], 0) << "a rover's 432 M grids are not listed";
   EXPECT_EQ(BandQsoCount[3], 1);
+}
+
+// The log held against the rows a file holds now: a contact is there by its nine values, or by its
+// own row still logged at the same moment, as another PC's edit leaves it; each row once.
+TEST_F(LogStoreTest, ContactsMissingFromRowsAreThoseNoRowHolds) {
+  const auto contact = [](const QString& call, const QString& grid, const QString& time, std::int64_t row) {
+    return LogContact{call, "59", grid, "57", "FN31", "2024/03/03", time, "144 M", "PH", row};
+  };
+  const LogContact w1aw = contact("W1AW", "FN20", "01:30:00", 1);
+  const LogContact k2xy = contact("K2XY", "FN21", "01:31:00", 2);
+  const struct {
+    const char* name;
+    std::vector<LogContact> held, rows, missing;
+  } cases[] = {
+      {"every row there", {w1aw, k2xy}, {k2xy, w1aw}, {}},
+      {"the newer row gone", {w1aw, k2xy}, {w1aw}, {k2xy}},
+      {"its row edited elsewhere", {w1aw}, {contact("W1AX", "FN30", "01:30:00", 1)}, {}},
+      {"its row holding another contact", {w1aw}, {contact("G4AA", "IO91", "00:10:00", 1)}, {w1aw}},
+      {"the same contact in another row", {w1aw}, {contact("W1AW", "FN20", "01:30:00", 7)}, {}},
+      {"a contact held twice, once on file", {w1aw, contact("W1AW", "FN20", "01:30:00", 2)}, {w1aw},
+       {contact("W1AW", "FN20", "01:30:00", 2)}},
+      {"no rows", {w1aw, k2xy}, {}, {w1aw, k2xy}},
+  };
+  const auto calls = [](const std::vector<LogContact>& contacts) {
+    QStringList described;
+    for (const LogContact& c : contacts) described << c.Call + "#" + QString::number(c.RowId.value_or(0));
+    return described;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReplaceContacts(c.held);
+    EXPECT_EQ(calls(ContactsMissingFrom(c.rows)), calls(c.missing));
+  }
 }
 
 TEST_F(LogStoreTest, ClearEmptiesTheLogAndEveryTally) {

@@ -63,11 +63,18 @@ class ReloadTest : public LogDatabaseTest {
     while (!form.txtCall.Text().isEmpty()) QTest::keyClick(form.txtCall.Widget(), Qt::Key_Backspace);
   }
 
-  int ReloadErrorsShown() const {
+  // A damaged file is called damaged; any other is the reload's error.
+  int ReloadErrorsShown(bool damaged = false) const {
     int shown = 0;
     for (const platform::MessageBoxShown& box : dialogs.MessageBoxes()) {
-      EXPECT_EQ(box.prompt, ReloadErrorText) << "no other message is expected";
-      EXPECT_EQ(box.title, "File or Network Error");
+      if (damaged) {
+        EXPECT_TRUE(box.prompt.startsWith("The log database file \"" + path_ + "\" is damaged."))
+            << box.prompt.toStdString();
+        EXPECT_EQ(box.title, "Log File Error");
+      } else {
+        EXPECT_EQ(box.prompt, ReloadErrorText) << "no other message is expected";
+        EXPECT_EQ(box.title, "File or Network Error");
+      }
       EXPECT_EQ(box.style, platform::MsgBoxStyle::OKOnly);
       ++shown;
     }
@@ -245,7 +252,8 @@ TEST_P(FailingReloadTest, KeepsTheLogItsCountsAndListsAndTheNextPollReloads) {
 
   Tick();
 
-  EXPECT_EQ(ReloadErrorsShown(), 1);
+  const bool damaged = GetParam() == Loss::DamagedPageMidway;
+  EXPECT_EQ(ReloadErrorsShown(damaged), 1);
   EXPECT_EQ(LogCount, 3000);
   EXPECT_EQ(logging::LogCalls[3000], "K3000");
   EXPECT_EQ(logging::BandQsoCount[1], 3000);
@@ -257,7 +265,7 @@ TEST_P(FailingReloadTest, KeepsTheLogItsCountsAndListsAndTheNextPollReloads) {
 
   RegainTable();
   Tick();
-  EXPECT_EQ(ReloadErrorsShown(), 1) << "no further message";
+  EXPECT_EQ(ReloadErrorsShown(damaged), 1) << "no further message";
   EXPECT_EQ(LogCount, 3001);
   EXPECT_EQ(ItemsOf(form.List1), QStringList{"EM10"});
   EXPECT_EQ(LogRowCount, 3001.0);

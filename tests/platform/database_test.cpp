@@ -3,6 +3,7 @@
 
 #include "damagedfiles.h"
 #include "filecallfaults.h"
+#include "keptcurrentfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,10 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <limits>
+#include <string>
 #include <thread>
 
 namespace {
@@ -72,14 +75,20 @@ TEST_F(DatabaseTest, OpenRefusesAnythingButALogDatabase) {
   ASSERT_EQ(sqlite3_exec(raw, "create table contacts (calls text)", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(raw);
 
-  for (const QString& path : {missing, folder, text, otherDatabase, QString()}) {
-    SCOPED_TRACE(path.toStdString());
+  // A file that holds no log is refused for what it holds; a path that leads to no file is not.
+  const struct {
+    QString path;
+    bool unusable;
+  } cases[] = {{missing, false}, {folder, false}, {text, true}, {otherDatabase, true}, {QString(), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
     Connection connection;
     try {
-      connection.Open(path);
+      connection.Open(c.path);
       ADD_FAILURE() << "opened";
     } catch (const RuntimeError& error) {
-      EXPECT_TRUE(error.Description().contains(path)) << error.Description().toStdString();
+      EXPECT_TRUE(error.Description().contains(c.path)) << error.Description().toStdString();
+      EXPECT_EQ(dynamic_cast<const platform::UnusableLogFile*>(&error) != nullptr, c.unusable);
     }
     EXPECT_FALSE(connection.IsOpen());
   }
@@ -108,7 +117,7 @@ TEST_F(DatabaseTest, DamagedFileIsRefusedAtOpenAndLeftAsItWas) {
     try {
       connection.Open(path);
       ADD_FAILURE() << "opened";
-    } catch (const RuntimeError& error) {
+    } catch (const platform::UnusableLogFile& error) {
       EXPECT_EQ(error.Description(), QStringLiteral("The log database file \"%1\" is damaged.").arg(path));
       EXPECT_EQ(error.Number() & 0xff, SQLITE_CORRUPT);
     }
@@ -131,7 +140,7 @@ TEST_F(DatabaseTest, DamageMetAfterOpeningFailsTheStatementWithSqlitesCode) {
     try {
       statement();
       ADD_FAILURE() << "the statement went on";
-    } catch (const RuntimeError& error) {
+    } catch (const platform::UnusableLogFile& error) {
       EXPECT_EQ(error.Number() & 0xff, SQLITE_CORRUPT);
       EXPECT_TRUE(error.Description().startsWith(QStringLiteral("The log database file \"%1\" is damaged.").arg(path_)))
           << error.Description().toStdString();
@@ -158,6 +167,7 @@ TEST_F(DatabaseTest, AFileFailingUnderAStatementLeavesTheConnectionLostUntilAFre
       ADD_FAILURE() << "the file was used while the share was away";
     } catch (const RuntimeError& error) {
       EXPECT_FALSE(error.Description().contains(QStringLiteral("damaged"))) << error.Description().toStdString();
+      EXPECT_EQ(dynamic_cast<const platform::UnusableLogFile*>(&error), nullptr);
     }
   };
   for (const auto& c : cases) {
@@ -185,6 +195,88 @@ TEST_F(DatabaseTest, AFileFailingUnderAStatementLeavesTheConnectionLostUntilAFre
     connection.Execute(InsertRow, {"K2XY", "FN20", "50 M"});
   }
   EXPECT_EQ(RowCount(), 3) << "a row from each fresh open, none from the tries while the share was away";
+}
+
+// SQLite goes on reading the file it opened, whatever now stands at its path: only the path tells.
+TEST_F(DatabaseTest, APathLeadingToAnotherFileIsToldAndAnAbandonedConnectionOpensWhatIsThereNow) {
+  const QString other = dir_.filePath(QStringLiteral("other.mdb"));
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    bool replaced;
+  } cases[] = {
+      {"a row added by another PC",
+       [&] {
+         Connection peer;
+         peer.Open(path_);
+         peer.Execute(InsertRow, {"K2XY", "FN20", "50 M"});
+       },
+       false},
+      {"another log renamed over it",
+       [&] { ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path_).constData()), 0); },
+       true},
+      {"removed", [&] { ASSERT_TRUE(QFile::remove(path_)); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(path_);
+    platform::CreateLogDatabase(path_);
+    QFile::remove(other);
+    platform::CreateLogDatabase(other);
+    FillLog(other, 2);
+    Connection connection;
+    connection.Open(path_);
+    connection.Execute(InsertRow, {"W1AW", "FN31", "50 M"});
+    c.change();
+
+    EXPECT_EQ(connection.FileReplaced(), c.replaced);
+    EXPECT_FALSE(connection.Lost());
+    connection.Abandon();
+    EXPECT_FALSE(connection.IsOpen());
+    ASSERT_TRUE(connection.Lost());
+    EXPECT_EQ(connection.LostPath(), path_);
+    if (!QFile::exists(path_)) continue;
+    connection.Open(connection.LostPath());
+    EXPECT_FALSE(connection.FileReplaced());
+    EXPECT_EQ(Column(connection, QStringLiteral("select count(*) from tbllog")), QStringList{"2"})
+        << "the other log's two rows, or the own row and the other PC's";
+  }
+}
+
+// A relative path leads to the file it led to at the opening, whatever folder is current since.
+TEST_F(DatabaseTest, ARelativePathIsNotTakenForAnotherFileWhenTheCurrentFolderMoves) {
+  KeptCurrentFolder currentFolder;
+  ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+  Connection connection;
+  connection.Open(QStringLiteral("Corvane.MDB"));
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+  EXPECT_FALSE(connection.FileReplaced());
+}
+
+// A share that goes away in the middle of an opening, at any of its reads: the whole-file check
+// among them, which reports an unreadable page as it reports damage.
+TEST_F(DatabaseTest, AnOpeningThatMeetsTheShareFailingLeavesTheFileLostNeverDamaged) {
+  FillLog(path_, 3000);
+  FailingShare share(dir_.path().toStdString());
+  bool away = true;
+  for (int read = 1; away && read < 1000; ++read) {
+    SCOPED_TRACE("away at read " + std::to_string(read));
+    Connection connection;
+    connection.Open(path_);
+    connection.Abandon();
+    share.GoAwayAtRead(read);
+    try {
+      connection.Open(connection.LostPath());
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(dynamic_cast<const platform::UnusableLogFile*>(&error), nullptr) << error.Description().toStdString();
+      EXPECT_TRUE(connection.Lost());
+    }
+    away = share.Away();
+    share.ComeBack();
+    EXPECT_EQ(connection.IsOpen(), !away);
+  }
+  EXPECT_FALSE(away);
 }
 
 TEST_F(DatabaseTest, GeneratedDatabaseHoldsTheNineColumnsInOrderWithARollbackJournal) {

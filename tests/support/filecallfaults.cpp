@@ -33,6 +33,8 @@ std::atomic<bool> shareOn{false};
 std::atomic<bool> shareAway{false};
 std::string shareFolder;  // canonical, ending in "/"
 unsigned shareCalls = 0;
+// Reads of the share's files left before it goes away; 0 while none are counted.
+std::atomic<int> readsBeforeAway{0};
 // Descriptors that were open on the share while it was away, by number; the lowest numbers are
 // all a test process uses. Atomic, since any thread or a signal handler may read or close one.
 constexpr int TrackedDescriptors = 4096;
@@ -66,9 +68,24 @@ bool OnTheShare(int fd) { return IsRegularFile(fd) && IsInFolder(PathOf(fd), sha
 
 bool IsTracked(int fd) { return fd >= 0 && fd < TrackedDescriptors; }
 
+void KillOpenDescriptors();
+
+void ShareGoesAway() {
+  KillOpenDescriptors();
+  shareAway.store(true, std::memory_order_release);
+}
+
+// A read of the share's files counts down to the outage GoAwayAtRead set.
+void CountRead(int fd) {
+  if (readsBeforeAway.load(std::memory_order_acquire) <= 0 || !OnTheShare(fd)) return;
+  if (readsBeforeAway.fetch_sub(1, std::memory_order_acq_rel) == 1) ShareGoesAway();
+}
+
 // Whether a call of this kind on fd fails as the share makes it fail; errno is EIO then.
 bool ShareFails(int fd, unsigned call) {
-  if (!shareOn.load(std::memory_order_acquire) || (shareCalls & call) == 0 || !OnTheShare(fd)) return false;
+  if (!shareOn.load(std::memory_order_acquire)) return false;
+  if (call == FailingShare::Reads) CountRead(fd);
+  if ((shareCalls & call) == 0 || !OnTheShare(fd)) return false;
   const bool away = shareAway.load(std::memory_order_acquire);
   if (away && IsTracked(fd)) dead[fd].store(true, std::memory_order_release);
   if (!away && !(IsTracked(fd) && dead[fd].load(std::memory_order_acquire))) return false;
@@ -225,9 +242,13 @@ FailingShare::~FailingShare() {
   ReviveAllDescriptors();
 }
 
-void FailingShare::GoAway() {
-  KillOpenDescriptors();
-  shareAway.store(true, std::memory_order_release);
-}
+void FailingShare::GoAway() { ShareGoesAway(); }
 
-void FailingShare::ComeBack() { shareAway.store(false, std::memory_order_release); }
+void FailingShare::GoAwayAtRead(int read) { readsBeforeAway.store(read, std::memory_order_release); }
+
+bool FailingShare::Away() const { return shareAway.load(std::memory_order_acquire); }
+
+void FailingShare::ComeBack() {
+  readsBeforeAway.store(0, std::memory_order_release);
+  shareAway.store(false, std::memory_order_release);
+}

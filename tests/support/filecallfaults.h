@@ -40,5 +40,10 @@ class FailingShare {
   FailingShare& operator=(const FailingShare&) = delete;
 
   void GoAway();
+  // The share goes away at the given read of one of its files from now on (1: the next), which
+  // fails as the first call of the outage: a test tries an outage at every step of a piece of work.
+  void GoAwayAtRead(int read);
+  // Whether the share is away now.
+  bool Away() const;
   void ComeBack();
 };
