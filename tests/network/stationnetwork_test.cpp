@@ -108,6 +108,29 @@ class StationPc {
   QByteArray output_;
 };
 
+// This test's own network window as the PC Tent2, a client of the server on port, shown and
+// active; every window goes with it.
+class ThisPcAsClient {
+ public:
+  explicit ThisPcAsClient(int port) {
+    environment_.Set("CORVANE_HOST_NAME", "Tent2");
+    environment_.Set("CORVANE_STATION_PORT", QByteArray::number(port));
+    environment_.Set("CORVANE_FAKE_SET_CLOCK", "1");
+    app::ServerName = "localhost";
+    platform::InstanceWithoutLoad<app::Form1>();
+    network::NetworkEnabled = 1;
+    ShowActive(Window());
+  }
+  ~ThisPcAsClient() { platform::UnloadAll(); }
+  ThisPcAsClient(const ThisPcAsClient&) = delete;
+  ThisPcAsClient& operator=(const ThisPcAsClient&) = delete;
+
+  network::frmNetwork& Window() const { return platform::Instance<network::frmNetwork>(); }
+
+ private:
+  ScopedEnvironment environment_;
+};
+
 TEST(StationNetwork, TwoPcsShowEachOtherAndTheClientIsListedAgainAfterTheServerRestarts) {
   const QString server = network::TableRecord(0, "localhost", "144 M", "CW", "");
   const QString client = QStringLiteral("<Name:Tent2>: <Bnd:432 M> <Mde: PH> <Opr: > <EOR>");
@@ -141,17 +164,10 @@ TEST(StationNetwork, AMessageFromThisWindowComesBackOnceAndSyncClocksReturnsInTh
   RawPeer third(port);  // another client: it hears what the server sends to every client
   ASSERT_TRUE(third.Connected());
 
-  ScopedEnvironment environment;
-  environment.Set("CORVANE_HOST_NAME", "Tent2");
-  environment.Set("CORVANE_STATION_PORT", QByteArray::number(port));
-  environment.Set("CORVANE_FAKE_SET_CLOCK", "1");
-  app::ServerName = "localhost";
-  platform::InstanceWithoutLoad<app::Form1>();
-  network::NetworkEnabled = 1;
-  network::frmNetwork& net = platform::Instance<network::frmNetwork>();
+  ThisPcAsClient thisPc(port);
+  network::frmNetwork& net = thisPc.Window();
   net.Timer2.Tick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return net.WinsockClient.State() == platform::SocketConnected; }, kNetworkWait));
-  ShowActive(net);
 
   net.Text3.SetText("localhost");
   for (const char* message : {"first message", "second message"}) {
@@ -168,7 +184,6 @@ TEST(StationNetwork, AMessageFromThisWindowComesBackOnceAndSyncClocksReturnsInTh
   platform::Clock::SetFake(QDateTime(QDate(2031, 7, 4), QTime(3, 21, 9)), 2.0);
   QTest::mouseClick(net.Command3.Widget(), Qt::LeftButton);
   EXPECT_TRUE(third.Receives("<Date:>2031/07/04<Time:>03:21:09")) << "the server set its clock to the time sent";
-  platform::UnloadAll();
 }
 
 // The server refuses this window's PC as one from outside the LAN: it takes each connection and
@@ -179,15 +194,8 @@ TEST(StationNetwork, AClientTheServerRefusesShowsTheDropAndNamesItOnce) {
   const int port = shack.ListeningPort();
   ASSERT_NE(port, 0);
 
-  ScopedEnvironment environment;
-  environment.Set("CORVANE_HOST_NAME", "Tent2");
-  environment.Set("CORVANE_STATION_PORT", QByteArray::number(port));
-  environment.Set("CORVANE_FAKE_SET_CLOCK", "1");
-  app::ServerName = "localhost";
-  platform::InstanceWithoutLoad<app::Form1>();
-  network::NetworkEnabled = 1;
-  network::frmNetwork& net = platform::Instance<network::frmNetwork>();
-  ShowActive(net);
+  ThisPcAsClient thisPc(port);
+  network::frmNetwork& net = thisPc.Window();
   const QString before = net.txtOutput.Text();
   for (int attempt = 0; attempt < 3; ++attempt) {
     net.Timer2.Tick();
@@ -197,7 +205,6 @@ TEST(StationNetwork, AClientTheServerRefusesShowsTheDropAndNamesItOnce) {
               before + "The server, localhost, closed the connection. This PC tries again every 15 seconds.\r\n\r\n")
         << attempt;
   }
-  platform::UnloadAll();
 }
 
 }  // namespace

@@ -376,6 +376,16 @@ TEST_F(SpotInputTest, ADxLineFromTheTncWhileTheSpectrumMapIsShownModallyAppearsO
 
 // A cluster on a loopback port of the test's own, and the window's telnet source pointed at it.
 // Closed, the cluster's port refuses until it listens again.
+// The ways the operator closes the source: each ends what the window was doing with it.
+struct SourceClosing {
+  const char* way;
+  std::function<void(PacketSpotfrm&)> close;
+};
+const SourceClosing kClosePort{"Close Port",
+                               [](PacketSpotfrm& w) { QTest::mouseClick(w.Command2.Widget(), Qt::LeftButton); }};
+const SourceClosing kNoneChosen{"None chosen", [](PacketSpotfrm& w) { w.List1.SetListIndex(0); }};
+const SourceClosing kWindowClosed{"the window closed", [](PacketSpotfrm& w) { w.Unload(); }};
+
 class TelnetTest : public SpotInputTest {
  protected:
   PacketSpotfrm& WindowOnCluster() {
@@ -533,15 +543,7 @@ TEST_F(TelnetTest, AClusterThatWentIsConnectedAgainWhileTheMainWindowSaysTheSpot
 // Closing the source on purpose ends the attempts, and the main window's note with them.
 TEST_F(TelnetTest, ClosingASourceThatIsTriedAgainEndsTheAttemptsAndTheMainWindowsNote) {
   const QString design = form.Caption();
-  const struct {
-    const char* way;
-    std::function<void(PacketSpotfrm&)> close;
-  } closings[] = {
-      {"Close Port", [](PacketSpotfrm& w) { Click(w.Command2); }},
-      {"None chosen", [](PacketSpotfrm& w) { w.List1.SetListIndex(0); }},
-      {"the window closed", [](PacketSpotfrm& w) { w.Unload(); }},
-  };
-  for (const auto& closing : closings) {
+  for (const SourceClosing& closing : {kClosePort, kNoneChosen, kWindowClosed}) {
     SCOPED_TRACE(closing.way);
     QPointer<QTcpSocket> peer;
     PacketSpotfrm& w = ConnectedAndHidden(peer);
@@ -694,14 +696,7 @@ TEST_F(ClusterLoginTest, ANodeThatDropsDuringTheLoginIsLoggedIntoAgainAtTheNextA
 // it: nothing is sent, and an opening of his own afterwards is his to log in.
 TEST_F(ClusterLoginTest, ClosingWhileTheLoginWaitsSendsNothingAndTheOperatorsNextOpeningIsHisOwn) {
   const QString design = form.Caption();
-  const struct {
-    const char* way;
-    std::function<void(PacketSpotfrm&)> close;
-  } closings[] = {
-      {"Close Port", [](PacketSpotfrm& w) { Click(w.Command2); }},
-      {"the window closed", [](PacketSpotfrm& w) { w.Unload(); }},
-  };
-  for (const auto& closing : closings) {
+  for (const SourceClosing& closing : {kClosePort, kWindowClosed}) {
     SCOPED_TRACE(closing.way);
     node.holdPrompt = false;
     PacketSpotfrm& w = LoggedInAndHidden({"Q1ABC"});
