@@ -216,13 +216,17 @@ void ForgetLineDevice(int descriptor) {
   }
 }
 
+void DropSerialLines(int descriptor) {
+  const int lines = TIOCM_DTR | TIOCM_RTS;
+  ioctl(descriptor, TIOCMBIC, &lines);
+}
+
 void DropLinesNow() {
   for (std::size_t slot = 0; slot < kLineSlots; ++slot) {
     const int descriptor = lineSlots[slot].load() - 1;
     if (descriptor < 0) continue;
     if (lineKinds[slot].load() == LineDevice::Serial) {
-      const int lines = TIOCM_DTR | TIOCM_RTS;
-      ioctl(descriptor, TIOCMBIC, &lines);
+      DropSerialLines(descriptor);
     } else {
       unsigned char idle = PrinterControlIdle;
       ioctl(descriptor, PPWCONTROL, &idle);

@@ -75,6 +75,10 @@ enum class LineDevice { Serial, PrinterPort };
 void NoteLineDevice(int descriptor, LineDevice kind);
 void ForgetLineDevice(int descriptor);
 
+// Drops a serial line's DTR and RTS: one ioctl, which a line without modem lines refuses harmlessly.
+// A signal handler may call it.
+void DropSerialLines(int descriptor);
+
 // Drops the lines of every noted device: a serial line's DTR and RTS low, a printer port's
 // control register idle. System calls only, no lock and no allocation, so a signal handler may
 // call it; a failure is ignored.
