@@ -8,6 +8,7 @@
 #include "keying/numberboxes.h"
 #include "keying/phonefrm.h"
 #include "keying/tapplinkloader.h"
+#include "keying/transmissions.h"
 #include "keying/unsavedsettings.h"
 #include "logging/keyfilters.h"
 #include "platform/clock.h"
@@ -437,9 +438,11 @@ void frmTappler::AppendAndTransmit(const QString& text) {
 // Stop) ends the loop at its next test, and so does closing the device (Close, the voice window
 // taking the port): what is left has nowhere to go and is dropped, as when the device will not
 // open. A character the device refuses stays first in the buffer and goes again once it has
-// room; a call made while the loop runs leaves the text to it.
+// room; a call made while the loop runs leaves the text to it. A voice message in progress stops
+// first.
 void frmTappler::TPTransmit() {
   if (transmitting_) return;
+  if (!CWBuffer.isEmpty()) platform::SkipOnError(lcKeying, &StopVoiceMessage);
   if (TPVersion == 0) platform::SkipOnError(lcKeying, [this] { cmdOpenTappler_Click(); });
   if (TPVersion == 0) {
     CWBuffer.clear();

@@ -61,7 +61,7 @@ class frmTappler : public platform::Form {
   // Sends CWBuffer through the keyer device a character at a time while the device has room,
   // opening the device first when it is closed, and again when its port failed (a device unplugged
   // and back); the buffer is empty when it returns, unless the device took nothing for 10 seconds:
-  // then the operator is told and the rest is kept.
+  // then the operator is told and the rest is kept. A voice message being sent stops first.
   void TPTransmit();
   // Upper-cases "a" to "z"; every other code passes unchanged.
   void Capital(int& KeyAscii);

@@ -6,14 +6,17 @@
 #include "keying/cwfrm.h"
 #include "keying/frmtappler.h"
 #include "keying/globals.h"
+#include "keying/phonefrm.h"
 #include "keying/tapplinkloader.h"
 #include "logging/globals.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/endprogram.h"
 #include "platform/instances.h"
+#include "platform/mciwave.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,7 +27,9 @@
 
 #include "formtesting.h"
 #include "keyertesting.h"
+#include "ptypair.h"
 #include "testbound.h"
+#include "wavefile.h"
 
 namespace {
 
@@ -103,6 +108,33 @@ TEST_F(KeyerDeviceEndToEnd, EscWhileTheDeviceIsBusyClearsItsBuffer) {
   EXPECT_EQ(keying::TPStatus, 5);
   EXPECT_EQ(keying::CWBuffer, "");
   EXPECT_TRUE(device.WaitForTranscriptEnding({0x0A}));
+}
+
+// A voice message while the device holds a CW message's text: the device drops the text before the
+// voice starts, then is let go, as the voice takes its port.
+TEST_F(KeyerDeviceEndToEnd, AVoiceMessageHasTheDeviceDropTheTextItHoldsFirst) {
+  KeyerDevicePeer device;
+  ASSERT_NO_FATAL_FAILURE(OpenFromItsWindow(device));
+  ASSERT_NO_FATAL_FAILURE(DeviceSendsStatus(device, 5));
+  platform::ScriptedWavePlayback playback;
+  peertesting::PtyPair pushToTalk;
+  qputenv("CORVANE_PORT8", QByteArray::fromStdString(pushToTalk.HostEnd()));
+  keying::PhoneFrm& phone = platform::Instance<keying::PhoneFrm>();
+  const QString wave = QDir(folder.path()).filePath("cq.wav");
+  ASSERT_TRUE(WriteWaveFile(wave, 2000));
+  phone.Text1.SetText(wave);
+  phone.Text10.SetText("8");
+  logging::CurrentMode = "PH";
+  app::Form1& form = platform::InstanceWithoutLoad<app::Form1>();
+  ShowActive(form);
+  form.txtCall.SetFocus();
+  Press(form.txtCall.Widget(), Qt::Key_F1);
+
+  EXPECT_TRUE(device.WaitForTranscriptEnding({0x0A, 0x00, 0x03})) << "the text dropped, then the close";
+  EXPECT_EQ(playback.PlayingCount(), 1);
+  EXPECT_TRUE(phone.CommPhone.RtsRaised());
+  phone.Unload();
+  qunsetenv("CORVANE_PORT8");
 }
 
 // The library takes 63 characters while the device holds the text and refuses the rest; the
