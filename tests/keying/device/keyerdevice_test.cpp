@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "formtesting.h"
@@ -290,21 +291,34 @@ TEST_F(KeyerDeviceEndToEnd, ADeviceUnpluggedAndPluggedBackInIsOpenedAgainByTheNe
   }
 }
 
-// The link stopped taking bytes and the library gave the connection up: the next message tries the
-// device again, which cannot answer either, and the box names why the port failed.
-TEST_F(KeyerDeviceEndToEnd, AMessageAfterTheLinkWasGivenUpTellsWhyTheDeviceCannotBeOpened) {
+// The link stopped taking bytes, as a USB or Bluetooth link does when its device stops reading, and
+// the library gave the connection up at its write deadline with the message on its way: the
+// operator is told at once that it was cut short, naming the device and the system's reason, and
+// only once. The next message tries the device again, which cannot answer either, and the
+// connection box names why the port failed.
+TEST_F(KeyerDeviceEndToEnd, AMessageTheLinkStopsTakingIsToldCutShortAndTheNextTellsWhyTheDeviceCannotBeOpened) {
   KeyerDevicePeer device;
   keyertesting::StalledLink link(device.HostLine());
   ASSERT_NO_FATAL_FAILURE(OpenFromItsWindow(device));
   link.Stall();
   keying::frmTappler& window = platform::Instance<keying::frmTappler>();
   QTest::mouseClick(window.Command3.Widget(), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([] { return keying::tp_getstatus() == -9; }, peertesting::kBoundMs));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.MessageBoxes().empty(); }, peertesting::kBoundMs))
+      << "the cut message is told without a next one";
+  const platform::MessageBoxShown cut = dialogs.MessageBoxes().front();
+  EXPECT_EQ(cut.title, "Keyer device message cut short.");
+  EXPECT_TRUE(cut.prompt.startsWith("The keyer device on com port 7 stopped taking text")) << cut.prompt.toStdString();
+  EXPECT_TRUE(cut.prompt.endsWith(QString::fromStdString(device.HostLine()) + ": " + qt_error_string(ETIMEDOUT)))
+      << cut.prompt.toStdString();
+  EXPECT_EQ(keying::TPVersion, 0);
 
   QTest::mouseClick(window.Command3.Widget(), Qt::LeftButton);
-  ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
-  EXPECT_TRUE(dialogs.MessageBoxes()[0].prompt.endsWith(": " + qt_error_string(ETIMEDOUT)))
-      << dialogs.MessageBoxes()[0].prompt.toStdString();
+  const platform::MessageBoxShown& connection = dialogs.MessageBoxes().back();
+  EXPECT_EQ(connection.title, "Unable to establish connection with Tappler.");
+  EXPECT_TRUE(connection.prompt.endsWith(": " + qt_error_string(ETIMEDOUT))) << connection.prompt.toStdString();
+  EXPECT_EQ(std::count_if(dialogs.MessageBoxes().begin(), dialogs.MessageBoxes().end(),
+                          [&cut](const platform::MessageBoxShown& box) { return box.title == cut.title; }),
+            1);
   EXPECT_EQ(window.lblOpenStatus.Caption(), "No Echo Response");
   EXPECT_EQ(keying::TPVersion, 0);
   EXPECT_EQ(keying::CWBuffer, "");
