@@ -6,6 +6,7 @@
 #include "keying/globals.h"
 #include "keying/phonefrm.h"
 #include "keying/tapplinkloader.h"
+#include "keying/transmissions.h"
 #include "logging/globals.h"
 #include "logging/keyfilters.h"
 #include "network/frmnetwork.h"
@@ -68,18 +69,11 @@ bool OpenShortcutWindow(int keyCode) {
   return false;
 }
 
-// Any key stops an armed repeat of a CW or voice message.
+// Any key stops an armed repeat: a repeated CW message with the rest of it, a voice message's
+// next playing.
 void StopRepeats() {
-  if (keying::CWRepeat != 0) {
-    if (keying::TPVersion > 0) keying::tp_clearbuf();
-    keying::CWBuffer.clear();
-    keying::CWRepeat = 0;
-    Instance<keying::CWFrm>().tmrRepeat.SetEnabled(false);
-  }
-  if (keying::PhoneRepeat != 0) {
-    keying::PhoneRepeat = 0;
-    Instance<keying::PhoneFrm>().tmrRepeat.SetEnabled(false);
-  }
+  if (keying::CWRepeat != 0) keying::StopCWMessages();
+  if (keying::PhoneRepeat != 0) Instance<keying::PhoneFrm>().StopRepeat();
 }
 
 void PhoneFunctionKey(int& KeyCode) {
@@ -124,22 +118,6 @@ void CWKey(Form1& form, int& KeyCode) {
   Instance<keying::CWFrm>().FKeyCW(KeyCode);
 }
 
-// A voice message plays on whatever the mode turns to meanwhile (the rig's knob, the mode box, the
-// Mode menu), and so does its push-to-talk: Esc stops it before the mode decides anything.
-bool VoicePlaying() {
-  return IsLoaded<keying::PhoneFrm>() && Instance<keying::PhoneFrm>().MMControl1.Mode() == MciModePlay;
-}
-
-// Esc while the keyer device holds text it has not sent yet: the device drops it.
-bool ClearKeyerDevice() {
-  if (keying::KeyingMode != 5 || keying::TPVersion == 0) return false;
-  keying::TPStatus = keying::tp_getstatus();
-  if (keying::TPStatus <= 0) return false;
-  keying::tp_clearbuf();
-  keying::CWBuffer.clear();
-  return true;
-}
-
 // Backspace in keyboard CW takes back the last character not yet sent.
 bool TakeBackLastCharacter() {
   if (KeyboardCW != 1) return false;
@@ -175,9 +153,12 @@ void Form1::Form_KeyDown(int& KeyCode, int Shift) {
   if (keying::KeyingMode != 0) CWKey(*this, KeyCode);
 }
 
+// A message goes on whatever the mode turns to meanwhile (the rig's knob, the mode box, the Mode
+// menu), and another kind may have started under it: one Esc stops everything being sent before
+// the mode decides anything. With nothing sent, it clears the entry line.
 void Form1::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == KeyEscape && VoicePlaying()) {
-    Instance<keying::PhoneFrm>().MMControl1.Command(QStringLiteral("Stop"));
+  if (KeyAscii == KeyEscape && keying::TransmissionInProgress()) {
+    keying::StopEveryTransmission();
     KeyAscii = 0;
     return;
   }
@@ -192,13 +173,7 @@ void Form1::Form_KeyPress(int& KeyAscii) {
     return;
   }
   if (KeyAscii == KeyEscape) {
-    if (!ClearKeyerDevice()) {
-      if (keying::CWSending == 0) {
-        cmdClear_Click();
-      } else {
-        keying::CWBuffer.clear();
-      }
-    }
+    cmdClear_Click();
     KeyAscii = 0;
     return;
   }

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/frmsplash.h"
 #include "keying/tapplinkloader.h"
+#include "keying/transmissions.h"
 #include "platform/endprogram.h"
 #include "platform/instances.h"
 #include "platform/printerport.h"
@@ -48,7 +49,8 @@ void ReleaseAtExit() {
 // Whichever way the run ends, the release comes first; a second release finds nothing left.
 class RunningProgram {
  public:
-  RunningProgram() : signals_(&EndBySignal) {
+  // A stop signal cut what was being sent: once the program goes on, nothing keys by itself.
+  RunningProgram() : signals_(&EndBySignal, &keying::StopEveryTransmission) {
     // What the release traces to is made before the hook, so that it outlives the hook at exit().
     for (const platform::TraceCategory category : {&lcApp, &lcPlatform}) category();
     static const bool atExit = std::atexit(&ReleaseAtExit) == 0;

@@ -65,11 +65,11 @@ void KeyOnDeadlines(const QString& pattern, double unitMilliseconds, const std::
   const double counterAtStart = platform::TimeGetTime();
   const double start = platform::FineMilliseconds();
   for (qsizetype unit = 0; unit < pattern.size(); ++unit) {
-    if (platform::EndSignalPending()) return;
+    if (platform::KeyingCutBySignal()) return;
     setKey(pattern[unit] == QLatin1Char('1'));
     const double sinceStart = static_cast<double>(unit + 1) * unitMilliseconds;
     if (counterAtStart + sinceStart > kLastTimerEnd) return;
-    while (platform::FineMilliseconds() < start + sinceStart && !platform::EndSignalPending()) {
+    while (platform::FineMilliseconds() < start + sinceStart && !platform::KeyingCutBySignal()) {
     }
   }
 }
@@ -110,7 +110,7 @@ void KeyElements(const QString& pattern, const UnitWait& wait, const std::functi
     return;
   }
   for (const QChar unit : pattern) {
-    if (platform::EndSignalPending()) return;
+    if (platform::KeyingCutBySignal()) return;
     setKey(unit == QLatin1Char('1'));
     WaitOneUnit(wait);
   }

@@ -99,7 +99,8 @@ class CWFrm : public platform::Form {
   // (Re)opens the keying port named by Text10; 0 leaves it closed. A port that cannot be opened
   // is reported, and the window shown for the operator to correct it.
   void CWSetup();
-  // Keys CWBuffer character by character, or hands it to the keyer device.
+  // Keys CWBuffer character by character, or hands it to the keyer device; a voice message being
+  // sent stops first.
   void LoopThroughCWBuffer();
 
   // Speed one word per minute up or down.

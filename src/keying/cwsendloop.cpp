@@ -7,6 +7,7 @@
 #include "keying/cwmacros.h"
 #include "keying/frmtappler.h"
 #include "keying/globals.h"
+#include "keying/transmissions.h"
 #include "logging/globals.h"
 #include "platform/instances.h"
 #include "platform/keys.h"
@@ -76,12 +77,14 @@ void CWFrm::FKeyCW(int& KeyCode) {
 }
 
 // The buffer is read afresh for each character: what the events between characters add is sent
-// by this same loop, and emptying it stops the loop after the character being keyed.
+// by this same loop, and emptying it stops the loop after the character being keyed. A voice
+// message in progress stops first.
 void CWFrm::LoopThroughCWBuffer() {
   if (KeyingMode == KeyerDeviceMode) {
     HandToKeyerDevice();
     return;
   }
+  if (!CWBuffer.isEmpty()) platform::SkipOnError(lcKeying, &StopVoiceMessage);
   CWSending = 1;
   while (!CWBuffer.isEmpty()) {
     const QString character = CWBuffer.left(1);

@@ -8,6 +8,7 @@
 #include "keying/numberboxes.h"
 #include "keying/phonefrm.h"
 #include "keying/tapplinkloader.h"
+#include "keying/transmissions.h"
 #include "keying/unsavedsettings.h"
 #include "logging/keyfilters.h"
 #include "platform/clock.h"
@@ -43,6 +44,8 @@ constexpr std::int32_t kDeviceReadyStatus = 4;
 constexpr std::uint32_t kCharacterPauseMs = 10;
 // A device that takes no character for this long takes no text: the sending stops.
 constexpr std::uint32_t kNoProgressLimitMs = 10'000;
+// How often the connection is looked at while the library may hold text for the device.
+constexpr int kConnectionWatchMs = 250;
 
 constexpr std::uint8_t kModeIambicB = 0x00;
 constexpr std::uint8_t kModeIambicA = 0x10;
@@ -202,6 +205,9 @@ frmTappler::frmTappler() : Form(QStringLiteral("frmTappler")) {
   WIRE(Command1, Click);
   WIRE(cmdDone, Click);
   WIRE(Text1, KeyPress);
+  tmrConnection.SetInterval(kConnectionWatchMs);
+  tmrConnection.SetEnabled(false);
+  WIRE_TIMER(tmrConnection);
   WIRE(optIambicB, Click);
   WIRE(optIambicA, Click);
   WIRE(optUltimatic, Click);
@@ -437,9 +443,11 @@ void frmTappler::AppendAndTransmit(const QString& text) {
 // Stop) ends the loop at its next test, and so does closing the device (Close, the voice window
 // taking the port): what is left has nowhere to go and is dropped, as when the device will not
 // open. A character the device refuses stays first in the buffer and goes again once it has
-// room; a call made while the loop runs leaves the text to it.
+// room; a call made while the loop runs leaves the text to it. A voice message in progress stops
+// first.
 void frmTappler::TPTransmit() {
   if (transmitting_) return;
+  if (!CWBuffer.isEmpty()) platform::SkipOnError(lcKeying, &StopVoiceMessage);
   if (TPVersion == 0) platform::SkipOnError(lcKeying, [this] { cmdOpenTappler_Click(); });
   if (TPVersion == 0) {
     CWBuffer.clear();
@@ -462,6 +470,7 @@ void frmTappler::TPTransmit() {
   }
   transmitting_ = false;
   if (TPVersion == 0) CWBuffer.clear();
+  if (TPVersion != 0) tmrConnection.SetEnabled(true);
   if (!CWBuffer.isEmpty()) ReportDeviceTakesNoText();
 }
 
@@ -479,16 +488,55 @@ bool frmTappler::WaitForRoom(std::uint32_t lastProgress) {
 }
 
 // The library ended the connection by itself: the device's port failed (unplugged, or a link that
-// took nothing). The trace says so, and the device is opened again at once: one that is back takes
-// the text as if nothing had happened; for one that is not, the status and the connection box say
-// why, with the port's failure where the open has no reason of its own.
+// took nothing). The device is opened again at once: one that is back takes the text as if nothing
+// had happened; for one that is not, the status and the connection box say why, with the port's
+// failure where the open has no reason of its own.
 bool frmTappler::OpenAgainAfterPortFailure(int reason) {
+  MeetPortFailure(reason);
+  cmdOpenTappler_Click();
+  return TPVersion != 0;
+}
+
+// Met by the sending or by the watch, whichever comes first; the next text opens the device again.
+// A link that took nothing for the library's write deadline had text on its way, which the library
+// dropped: the operator is told at once, as the next message would tell of a lost device.
+void frmTappler::MeetPortFailure(int reason) {
   platform::TraceError(lcKeying, platform::RuntimeError(QStringLiteral("The keyer device's port %1 failed: %2")
                                                             .arg(PortDevice(), qt_error_string(reason))));
   TPVersion = 0;
   portFailure_ = reason;
-  cmdOpenTappler_Click();
-  return TPVersion != 0;
+  tmrConnection.SetEnabled(false);
+  if (reason == ETIMEDOUT) ReportTextCut(reason);
+}
+
+void frmTappler::ReportTextCut(int reason) {
+  platform::MsgBox(QStringLiteral("The keyer device on com port %1 stopped taking text, and what it had not taken yet "
+                                  "was dropped: the message was not sent whole.\r\n\r\n%2: %3")
+                       .arg(static_cast<int>(TPPort))
+                       .arg(PortDevice(), qt_error_string(reason)),
+                   platform::MsgBoxStyle::Exclamation, QStringLiteral("Keyer device message cut short."));
+}
+
+// Text handed to the library goes to the device after the sending has returned: a connection the
+// library gives up meanwhile is met here. The sending meets it itself while it runs.
+void frmTappler::tmrConnection_Timer() {
+  if (TPVersion == 0) {
+    tmrConnection.SetEnabled(false);
+    return;
+  }
+  if (transmitting_) return;
+  std::int32_t status = 0;
+  int reason = 0;
+  platform::SkipOnError(lcKeying, [&status, &reason] {
+    status = tp_getstatus();
+    reason = errno;
+  });
+  if (status != kNotOpen) return;
+  if (reason != 0) {
+    MeetPortFailure(reason);
+  } else {
+    tmrConnection.SetEnabled(false);  // closed, not failed
+  }
 }
 
 bool frmTappler::DeviceTakes(unsigned char code) {

@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/timer.h"
 
 #include <cstdint>
 
@@ -54,6 +55,8 @@ class frmTappler : public platform::Form {
   platform::TextBox Text1{this, "Text1"};              // keyboard sending
   platform::Label lblArrows{this, "lblArrows"};
   platform::CommandButton cmdDone{this, "cmdDone"};
+  // Looks at the connection once text has been handed to the library, until the device is closed.
+  platform::Timer tmrConnection{this, "tmrConnection"};
 
   // Called by the voice window before it opens its own port.
   void cmdCloseTappler_Click();
@@ -61,7 +64,9 @@ class frmTappler : public platform::Form {
   // Sends CWBuffer through the keyer device a character at a time while the device has room,
   // opening the device first when it is closed, and again when its port failed (a device unplugged
   // and back); the buffer is empty when it returns, unless the device took nothing for 10 seconds:
-  // then the operator is told and the rest is kept.
+  // then the operator is told and the rest is kept. A voice message being sent stops first. The
+  // connection is watched afterwards: should the library give it up at its write deadline, the
+  // text it still held was dropped, and the operator is told at once.
   void TPTransmit();
   // Upper-cases "a" to "z"; every other code passes unchanged.
   void Capital(int& KeyAscii);
@@ -73,6 +78,7 @@ class frmTappler : public platform::Form {
   void Command3_Click();
   void Command1_Click();
   void Text1_KeyPress(int& KeyAscii);
+  void tmrConnection_Timer();
 
   void optIambicB_Click();
   void optIambicA_Click();
@@ -110,6 +116,8 @@ class frmTappler : public platform::Form {
   bool DeviceTakes(unsigned char code);
   bool PauseForRoom(std::uint32_t lastProgress);
   bool OpenAgainAfterPortFailure(int reason);
+  void MeetPortFailure(int reason);
+  void ReportTextCut(int reason);
   void ReportDeviceTakesNoText();
 
   bool transmitting_ = false;

@@ -7,6 +7,7 @@
 #include "keying/globals.h"
 #include "keying/numberboxes.h"
 #include "keying/printerline.h"
+#include "keying/transmissions.h"
 #include "keying/unsavedsettings.h"
 #include "logging/keyfilters.h"
 #include "platform/clock.h"
@@ -147,8 +148,10 @@ void PhoneFrm::Form_Unload(int&) {
   ReleasePushToTalk();
 }
 
+// A CW message in progress stops first, as another voice message does.
 void PhoneFrm::FKeyPhone(int& KeyCode) {
   if (KeyCode < platform::KeyF1 || KeyCode >= platform::KeyF1 + kMessageKeys) return;
+  platform::SkipOnError(lcKeying, &StopCWMessages);
   try {
     MMControl1.DeviceType = QStringLiteral("WaveAudio");
     MMControl1.Command(QStringLiteral("Close"));
@@ -169,6 +172,21 @@ void PhoneFrm::FKeyPhone(int& KeyCode) {
     platform::TraceError(lcKeying, error);
     ReleasePushToTalk();
   }
+}
+
+bool PhoneFrm::Sending() const { return Timer1.Enabled() || MMControl1.Mode() == platform::MciModePlay; }
+
+void PhoneFrm::StopMessage() {
+  StopRepeat();
+  Timer1.SetEnabled(false);
+  platform::SkipOnError(lcKeying, [this] { MMControl1.Command(QStringLiteral("Stop")); });
+  ReleasePushToTalk();
+}
+
+void PhoneFrm::StopRepeat() {
+  PhoneRepeat = 0;
+  tmrRepeat.SetEnabled(false);
+  Command12.SetVisible(false);
 }
 
 // A line is noted before it is raised, so that a failure half-way still releases it.
@@ -299,11 +317,7 @@ void PhoneFrm::Command11_Click() {
 }
 
 // Stop ends the cycle even in a pause, where the waiting replay would arm the repeat again.
-void PhoneFrm::Command12_Click() {
-  PhoneRepeat = 0;
-  tmrRepeat.SetEnabled(false);
-  Command12.SetVisible(false);
-}
+void PhoneFrm::Command12_Click() { StopRepeat(); }
 
 void PhoneFrm::Text10_GotFocus() { SelectAll(Text10); }
 

@@ -76,8 +76,14 @@ class PhoneFrm : public platform::Form {
   void Form_Unload(int& Cancel) override;
 
   // Plays the WAV file of a function key (112 to 120) with the push-to-talk line keyed, and
-  // returns while it plays; other key codes do nothing.
+  // returns while it plays; other key codes do nothing. A CW message being sent stops first.
   void FKeyPhone(int& KeyCode);
+  // A message is on: playing, or its push-to-talk keyed until the watch releases it.
+  bool Sending() const;
+  // The playback stops and the push-to-talk drops at once; no repeat follows.
+  void StopMessage();
+  // No repeat follows the message playing, also from within a pause.
+  void StopRepeat();
 
   void Command1_Click();  // Done
   void Command2_Click();  // Browse, F1 .. F9

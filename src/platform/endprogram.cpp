@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <linux/ppdev.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -46,6 +47,17 @@ constexpr std::size_t kHandlerStackBytes = 64 * 1024;
 // The watch's pipe, written by the handlers; -1 while no watch lives.
 std::atomic<int> signalPipe{-1};
 volatile std::sig_atomic_t endSignalPending = 0;
+volatile std::sig_atomic_t stopSignalPending = 0;
+
+bool IsStopSignal(int signal) {
+  return std::find(kStopSignals.begin(), kStopSignals.end(), signal) != kStopSignals.end();
+}
+
+// Tells the event loop which signal came.
+void WriteToWatch(int signal) {
+  const auto byte = static_cast<unsigned char>(signal);
+  [[maybe_unused]] const ssize_t written = write(signalPipe.load(), &byte, 1);
+}
 
 void EndSignalHandler(int signal) {
   const int savedErrno = errno;
@@ -56,8 +68,7 @@ void EndSignalHandler(int signal) {
     std::raise(signal);
   } else {
     endSignalPending = signal;
-    const auto byte = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t written = write(signalPipe.load(), &byte, 1);
+    WriteToWatch(signal);
   }
   errno = savedErrno;
 }
@@ -69,13 +80,36 @@ void FatalSignalHandler(int signal) {
   std::raise(signal);
 }
 
+// The signal meets the system's own action from within its handler, where it stays blocked until
+// it is let through: the process stops there, or goes straight on where the system discards it (an
+// orphaned process group). The handler is put back once the program goes on, for the next one.
+void TakeDefaultAction(int signal) {
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  sigemptyset(&defaultAction.sa_mask);
+  struct sigaction handler {};
+  sigaction(signal, &defaultAction, &handler);
+  std::raise(signal);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigset_t before;
+  pthread_sigmask(SIG_UNBLOCK, &only, &before);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  sigaction(signal, &handler, nullptr);
+}
+
 // Stopped, the program could not release the transmitter for as long as it stays so: the lines
-// drop, then it stops, and once continued it goes on unkeyed. SIGSTOP stops it from within the
-// handler, which stays in place for the next stop.
-void StopSignalHandler(int) {
+// drop first. What was being sent stays cut once the program goes on: the character being keyed
+// goes no further (the flag), and the event loop, told once the handler is back in place, stops
+// the messages before anything else keys.
+void StopSignalHandler(int signal) {
   const int savedErrno = errno;
   detail::DropLinesNow();
-  std::raise(SIGSTOP);
+  const bool watched = signalPipe.load() >= 0;
+  if (watched) stopSignalPending = 1;
+  TakeDefaultAction(signal);
+  if (watched) WriteToWatch(signal);
   errno = savedErrno;
 }
 
@@ -129,7 +163,7 @@ void EndProgramBySignal(int signal) {
   std::_Exit(128 + signal);  // a signal whose default is not to end
 }
 
-bool EndSignalPending() { return endSignalPending != 0; }
+bool KeyingCutBySignal() { return endSignalPending != 0 || stopSignalPending != 0; }
 
 ScriptedEndProgram::ScriptedEndProgram() { scripted = this; }
 
@@ -137,6 +171,7 @@ ScriptedEndProgram::~ScriptedEndProgram() { scripted = nullptr; }
 
 struct EndSignalWatch::State {
   std::function<void(int)> end;
+  std::function<void()> afterStop;
   int pipe[2] = {-1, -1};
   std::unique_ptr<QSocketNotifier> notifier;
   // Every signal the watch took over, with its earlier handling.
@@ -146,14 +181,22 @@ struct EndSignalWatch::State {
   stack_t previousStack{};
 };
 
-EndSignalWatch::EndSignalWatch(std::function<void(int signal)> end) : state_(std::make_unique<State>()) {
+EndSignalWatch::EndSignalWatch(std::function<void(int signal)> end, std::function<void()> afterStop)
+    : state_(std::make_unique<State>()) {
   state_->end = std::move(end);
+  state_->afterStop = std::move(afterStop);
   endSignalPending = 0;
+  stopSignalPending = 0;
   if (pipe2(state_->pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
     state_->notifier = std::make_unique<QSocketNotifier>(state_->pipe[0], QSocketNotifier::Read);
     QObject::connect(state_->notifier.get(), &QSocketNotifier::activated, [state = state_.get()] {
       unsigned char byte = 0;
       if (read(state->pipe[0], &byte, 1) != 1) return;
+      if (IsStopSignal(byte)) {
+        if (state->afterStop) state->afterStop();
+        stopSignalPending = 0;
+        return;
+      }
       // Still pending while the release runs, so that a second signal ends the program at once.
       state->end(byte);
       endSignalPending = 0;
@@ -216,13 +259,17 @@ void ForgetLineDevice(int descriptor) {
   }
 }
 
+void DropSerialLines(int descriptor) {
+  const int lines = TIOCM_DTR | TIOCM_RTS;
+  ioctl(descriptor, TIOCMBIC, &lines);
+}
+
 void DropLinesNow() {
   for (std::size_t slot = 0; slot < kLineSlots; ++slot) {
     const int descriptor = lineSlots[slot].load() - 1;
     if (descriptor < 0) continue;
     if (lineKinds[slot].load() == LineDevice::Serial) {
-      const int lines = TIOCM_DTR | TIOCM_RTS;
-      ioctl(descriptor, TIOCMBIC, &lines);
+      DropSerialLines(descriptor);
     } else {
       unsigned char idle = PrinterControlIdle;
       ioctl(descriptor, PPWCONTROL, &idle);

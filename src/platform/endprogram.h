@@ -46,13 +46,16 @@ class ScriptedEndProgram {
 // action ends a process (SIGQUIT, SIGUSR1, the timer and limit signals, the real-time signals the
 // C library leaves free...), save one the program was started with ignored or a library already
 // handles. The signals that stop a program (SIGTSTP from Ctrl+Z, SIGTTIN, SIGTTOU) drop the lines
-// and then stop it, so a stopped program never holds the transmitter; continued, it goes on
-// unkeyed. SIGPIPE is ignored: a write to a pipe or socket whose reader is gone fails with EPIPE
-// and the program goes on. The earlier handling of every signal, and the thread's earlier signal
-// stack, come back when it goes. GUI thread; one at a time.
+// and then take the system's own action: the program stops, save where the system discards them
+// (a process group no job control can continue, as a program started by setsid or from a desktop
+// is in). Either way what was being sent is cut for good: `afterStop` runs from the event loop
+// once the program goes on, and nothing keys by itself meanwhile. SIGPIPE is ignored: a write to a
+// pipe or socket whose reader is gone fails with EPIPE and the program goes on. The earlier
+// handling of every signal, and the thread's earlier signal stack, come back when it goes. GUI
+// thread; one at a time.
 class EndSignalWatch {
  public:
-  explicit EndSignalWatch(std::function<void(int signal)> end);
+  explicit EndSignalWatch(std::function<void(int signal)> end, std::function<void()> afterStop = {});
   ~EndSignalWatch();
   EndSignalWatch(const EndSignalWatch&) = delete;
   EndSignalWatch& operator=(const EndSignalWatch&) = delete;
@@ -62,9 +65,10 @@ class EndSignalWatch {
   std::unique_ptr<State> state_;
 };
 
-// Whether a termination signal waits for the event loop to end the program. A job that holds the
-// GUI thread while it keys (a CW character) stops at once instead of keying on until then.
-bool EndSignalPending();
+// Whether a signal has cut the keying and the event loop has not yet taken it up: a termination
+// signal waits for the program's end, or a stop signal dropped the lines. A job that holds the GUI
+// thread while it keys (a CW character) keys no further.
+bool KeyingCutBySignal();
 
 namespace detail {
 
@@ -74,6 +78,10 @@ enum class LineDevice { Serial, PrinterPort };
 // Noted by a device's owner once it is open, forgotten before it closes. GUI thread.
 void NoteLineDevice(int descriptor, LineDevice kind);
 void ForgetLineDevice(int descriptor);
+
+// Drops a serial line's DTR and RTS: one ioctl, which a line without modem lines refuses harmlessly.
+// A signal handler may call it.
+void DropSerialLines(int descriptor);
 
 // Drops the lines of every noted device: a serial line's DTR and RTS low, a printer port's
 // control register idle. System calls only, no lock and no allocation, so a signal handler may

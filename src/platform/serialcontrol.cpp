@@ -303,7 +303,7 @@ void SerialControl::NoteOpen() {
 void SerialControl::Close() {
   deviceFailure_.clear();
   if (!port_) return;
-  if (port_->isOpen()) detail::ForgetLineDevice(port_->handle());
+  if (port_->isOpen()) LetGoOfDevice(*port_);
   std::erase(OpenPorts(), this);
   port_.reset();
 }
@@ -314,19 +314,25 @@ void SerialControl::LoseDevice(QSerialPort& device) {
                        .arg(QString::fromStdString(tapplink::SerialPortPath(commPort_)))
                        .arg(commPort_)
                        .arg(SystemReason(device));
-  detail::ForgetLineDevice(device.handle());
+  LetGoOfDevice(device);
   device.close();
+}
+
+// Whatever closes a port, its keying lines go down first: the system leaves them as they are at a
+// close while the port's HUPCL flag is off or another holder keeps the device open, and a
+// transmitter keyed from one would stay keyed by a port the program no longer has. The switches
+// keep what was asked, for the next opening.
+void SerialControl::LetGoOfDevice(QSerialPort& device) {
+  detail::DropSerialLines(device.handle());
+  Record(commPort_, RecordedSerialLines::Line::Dtr, false);
+  Record(commPort_, RecordedSerialLines::Line::Rts, false);
+  detail::ForgetLineDevice(device.handle());
 }
 
 void SerialControl::CloseEveryPort() {
   for (SerialControl* port : std::vector<SerialControl*>(OpenPorts())) {
     port->dtrEnable_ = false;
     port->rtsEnable_ = false;
-    try {
-      port->ApplyLines();
-    } catch (const RuntimeError&) {
-      // The device has gone: closing it is all that is left.
-    }
     port->Close();
   }
 }

@@ -232,12 +232,14 @@ TEST_F(WaysOut, EveryWayOutReleasesThePushToTalkAndClosesThePortFirst) {
 // home and program folder, with the push-to-talk keyed on DTR of a socat line as port 1.
 class KeyedStation {
  public:
-  explicit KeyedStation(const std::string& way) {
+  explicit KeyedStation(const std::string& way,
+                        peertesting::ProcessGroup group = peertesting::ProcessGroup::Inherited) {
     home_.MakeFolder("Documents");
     platform::CreateLogDatabase(folder_.filePath("Corvane.MDB"));
     qputenv("CORVANE_PORT1", QByteArray::fromStdString(line_.HostEnd()));
     process_ = std::make_unique<peertesting::ChildProcess>(
-        std::vector<std::string>{KEYEDSTATION_PATH, folder_.path().toStdString(), way, LevelsPath()}, LogPath());
+        std::vector<std::string>{KEYEDSTATION_PATH, folder_.path().toStdString(), way, LevelsPath()}, LogPath(), false,
+        group);
     qunsetenv("CORVANE_PORT1");
   }
 
@@ -299,6 +301,33 @@ TEST(WaysOutOfTheProcess, EachEndsAsItShouldWithThePortClosedAndItsLockFileGone)
       EXPECT_EQ(station.DtrLevels(), way.levels);
     }
   }
+}
+
+// Ctrl+Z in the middle of a CW message, in a job a shell can continue: the program stops with the
+// key up, and once continued the message it cut does not key on by itself. The operator sends
+// again.
+TEST(WaysOutOfTheProcess, ACWMessageCutByAStopKeysNothingMoreOnceTheProgramIsContinued) {
+  KeyedStation station("cw", peertesting::ProcessGroup::OwnJob);
+  ASSERT_TRUE(station.WaitUntilKeyed()) << station.Log().toStdString();
+  station.Process().Signal(SIGTSTP);
+  ASSERT_TRUE(station.Process().WaitForStop());
+  const auto stoppedBy = std::chrono::steady_clock::now().time_since_epoch().count();
+  station.Process().Signal(SIGCONT);
+  const int status = station.Process().WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+  int raised = 0;
+  QByteArray lastLevel;
+  for (const QByteArray& line : station.Log().split('\n')) {
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() != 3 || fields[0] != "rts") continue;
+    lastLevel = fields[1];
+    if (fields[1] != "1") continue;
+    ++raised;
+    EXPECT_LT(fields[2].toLongLong(), stoppedBy) << "RTS keyed after the stop";
+  }
+  EXPECT_GT(raised, 0) << station.Log().toStdString();
+  EXPECT_EQ(lastLevel, "0") << "the key is left up";
 }
 
 }  // namespace

@@ -31,11 +31,14 @@ std::vector<std::string> SignalChildArguments(const std::string& way, const std:
   return arguments;
 }
 
+using peertesting::ProcessGroup;
+
 // The child with its output in a file.
 class SignalChild {
  public:
-  explicit SignalChild(const std::string& way, const std::string& ignored = "")
-      : process_(SignalChildArguments(way, ignored), OutputPath()) {}
+  explicit SignalChild(const std::string& way, const std::string& ignored = "",
+                       ProcessGroup group = ProcessGroup::Inherited)
+      : process_(SignalChildArguments(way, ignored), OutputPath(), false, group) {}
 
   bool WaitFor(const std::string& text) const {
     return peertesting::WaitUntil([&] { return Output().find(text) != std::string::npos; });
@@ -95,24 +98,47 @@ TEST(EndSignals, EveryOtherSignalThatEndsAProcessDropsTheLinesBeforeTheEnd) {
   }
 }
 
-// Ctrl+Z, or a background job that reads or writes its terminal: the program stops with the lines
-// dropped, since it could not release them while stopped; continued, it goes on, and each stop
-// after that drops them again.
+// Ctrl+Z, or a background job that reads or writes its terminal, in a job a shell can continue:
+// the program stops with the lines dropped, since it could not release them while stopped;
+// continued, it goes on, stops what it was sending first, and each stop after that drops them again.
 TEST(EndSignals, ASignalThatStopsTheProgramDropsTheLinesFirstAndItGoesOnWhenContinued) {
   for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU}) {
     SCOPED_TRACE(strsignal(signal));
-    SignalChild child("wait");
+    SignalChild child("wait", "", ProcessGroup::OwnJob);
     ASSERT_TRUE(child.WaitFor("ready\n")) << child.Output();
     for (int stop = 1; stop <= 2; ++stop) {
       child.Process().Signal(signal);
       ASSERT_TRUE(child.Process().WaitForStop()) << "stop " << stop;
       EXPECT_EQ(child.Drops(), stop) << child.Output();
+      EXPECT_EQ(child.Count("after stop"), stop - 1) << child.Output();
       child.Process().Signal(SIGCONT);
+      ASSERT_TRUE(peertesting::WaitUntil([&] { return child.Count("after stop") == stop; })) << child.Output();
     }
     child.Process().Signal(SIGTERM);
     const int status = child.Process().WaitForExit();
     EXPECT_TRUE(DiedOf(status, SIGTERM)) << "status " << status;
     EXPECT_EQ(child.Drops(), 3) << child.Output();
+  }
+}
+
+// Started by setsid or from a desktop, the program is in a process group no job control can
+// continue, where the system discards these signals: so does the program, which is never left
+// stopped with nothing to continue it. The lines drop all the same, and what was being sent stays
+// stopped.
+TEST(EndSignals, WhereTheSystemDiscardsAStopSignalTheProgramGoesOnWithTheLinesDropped) {
+  for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    SCOPED_TRACE(strsignal(signal));
+    SignalChild child("wait", "", ProcessGroup::OwnSession);
+    ASSERT_TRUE(child.WaitFor("ready\n")) << child.Output();
+    for (int stop = 1; stop <= 2; ++stop) {
+      child.Process().Signal(signal);
+      ASSERT_TRUE(peertesting::WaitUntil([&] { return child.Count("after stop") == stop; }))
+          << "stop " << stop << ": " << child.Output();
+      EXPECT_EQ(child.Drops(), stop) << child.Output();
+    }
+    child.Process().Signal(SIGTERM);
+    const int status = child.Process().WaitForExit();
+    EXPECT_TRUE(DiedOf(status, SIGTERM)) << "status " << status;
   }
 }
 

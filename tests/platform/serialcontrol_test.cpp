@@ -15,6 +15,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "ptypair.h"
@@ -256,14 +258,15 @@ TEST_F(SerialLine, OpeningSetsBothLinesAsAskedFirstAndEachLevelSetOnTheDeviceIsR
   control.SetDTREnable(false);
   control.SetHandshaking(2);    // the driver moves RTS from now on
   control.SetRTSEnable(false);  // so only the switch changes
-  control.SetPortOpen(false);
+  control.SetPortOpen(false);   // lowers both
   control.SetDTREnable(true);
 
   using Line = RecordedSerialLines::Line;
   const struct {
     Line line;
     bool raised;
-  } expected[] = {{Line::Dtr, true}, {Line::Rts, false}, {Line::Rts, true}, {Line::Dtr, false}, {Line::Dtr, false}};
+  } expected[] = {{Line::Dtr, true},  {Line::Rts, false}, {Line::Rts, true}, {Line::Dtr, false},
+                  {Line::Dtr, false}, {Line::Dtr, false}, {Line::Rts, false}};
   ASSERT_EQ(lines.Levels().size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(i);
@@ -273,6 +276,53 @@ TEST_F(SerialLine, OpeningSetsBothLinesAsAskedFirstAndEachLevelSetOnTheDeviceIsR
     if (i > 0) {
       EXPECT_GE(lines.Levels()[i].at, lines.Levels()[i - 1].at);
     }
+  }
+}
+
+// A keying line wired to either line keys the transmitter, and the system leaves them up at a
+// close while the port's HUPCL flag is off or another holder keeps the device open: whatever
+// closes a port lowers both first, whatever the switches or the handshaking say.
+TEST_F(SerialLine, EveryWayAPortClosesLowersBothLinesFirst) {
+  using Line = RecordedSerialLines::Line;
+  const struct {
+    const char* way;
+    int handshaking;
+    std::function<void(std::unique_ptr<SerialControl>&, PtyPair&)> close;
+  } ways[] = {
+      {"closed by the program", 0, [](auto& control, auto&) { control->SetPortOpen(false); }},
+      {"closed under RTS/CTS handshaking", 2, [](auto& control, auto&) { control->SetPortOpen(false); }},
+      {"its window gone with it", 0, [](auto& control, auto&) { control.reset(); }},
+      {"the program's end", 0, [](auto&, auto&) { SerialControl::CloseEveryPort(); }},
+      {"its device failed", 0,
+       [](auto& control, auto& pair) {
+         pair.Unplug();
+         EXPECT_TRUE(QTest::qWaitFor(
+             [&] {
+               control->InBufferCount();
+               return !control->PortOpen();
+             },
+             kBoundMs));
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    PtyPair pair;
+    qputenv("CORVANE_PORT8", QByteArray::fromStdString(pair.HostEnd()));
+    auto control = std::make_unique<SerialControl>();
+    control->SetCommPort(kOtherPort);
+    control->SetHandshaking(way.handshaking);
+    control->SetDTREnable(true);
+    control->SetRTSEnable(true);
+    control->SetPortOpen(true);
+    RecordedSerialLines lines;
+    way.close(control, pair);
+    ASSERT_EQ(lines.Levels().size(), 2u);
+    EXPECT_EQ(lines.Levels()[0].port, kOtherPort);
+    EXPECT_EQ(lines.Levels()[0].line, Line::Dtr);
+    EXPECT_FALSE(lines.Levels()[0].raised);
+    EXPECT_EQ(lines.Levels()[1].port, kOtherPort);
+    EXPECT_EQ(lines.Levels()[1].line, Line::Rts);
+    EXPECT_FALSE(lines.Levels()[1].raised);
   }
 }
 

@@ -63,7 +63,16 @@ ProcessTemporaryFolder::ProcessTemporaryFolder() : path_(MadeTemporaryFolder("co
 
 ProcessTemporaryFolder::~ProcessTemporaryFolder() { RemoveFolder(path_); }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::string& logFile, bool stdinPipe) {
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::string& logFile, bool stdinPipe,
+                           ProcessGroup group) {
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (group == ProcessGroup::OwnJob) {
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  } else if (group == ProcessGroup::OwnSession) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   int pipeEnds[2] = {-1, -1};
@@ -78,8 +87,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std:
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  const int failed = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+  const int failed = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   if (stdinPipe) {
     close(pipeEnds[0]);
     stdin_ = pipeEnds[1];
@@ -95,6 +105,7 @@ ChildProcess::~ChildProcess() {
 void ChildProcess::Stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
+  kill(pid_, SIGCONT);  // a stopped child takes the SIGTERM only once continued
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
 }

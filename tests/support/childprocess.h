@@ -44,11 +44,19 @@ class ProcessTemporaryFolder {
   std::string path_;
 };
 
+// Where a child stands for job control. In this process's group it is orphaned or not as this
+// process is, which depends on how the tests were started. A job of its own, as a shell starts one,
+// is never orphaned: its parent, this process, is in another group of the same session. A session
+// of its own, as setsid or a desktop starts a program, is always orphaned: the system discards
+// the stop signals of the terminal there.
+enum class ProcessGroup { Inherited, OwnJob, OwnSession };
+
 // A started process, stopped by its id when this goes.
 class ChildProcess {
  public:
   // stdinPipe: give the child a pipe on its standard input that Write() feeds.
-  ChildProcess(const std::vector<std::string>& arguments, const std::string& logFile, bool stdinPipe = false);
+  ChildProcess(const std::vector<std::string>& arguments, const std::string& logFile, bool stdinPipe = false,
+               ProcessGroup group = ProcessGroup::Inherited);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -60,7 +68,7 @@ class ChildProcess {
   bool WaitForStop() const;
   // Sends the child a signal; WaitForExit tells how it ended.
   void Signal(int signal) const;
-  // Stops the child now and waits for it.
+  // Stops the child now and waits for it, also one that a stop signal holds.
   void Stop();
 
  private:

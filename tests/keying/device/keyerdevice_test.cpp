@@ -6,25 +6,31 @@
 #include "keying/cwfrm.h"
 #include "keying/frmtappler.h"
 #include "keying/globals.h"
+#include "keying/phonefrm.h"
 #include "keying/tapplinkloader.h"
 #include "logging/globals.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/endprogram.h"
 #include "platform/instances.h"
+#include "platform/mciwave.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "formtesting.h"
 #include "keyertesting.h"
+#include "ptypair.h"
 #include "testbound.h"
+#include "wavefile.h"
 
 namespace {
 
@@ -103,6 +109,33 @@ TEST_F(KeyerDeviceEndToEnd, EscWhileTheDeviceIsBusyClearsItsBuffer) {
   EXPECT_EQ(keying::TPStatus, 5);
   EXPECT_EQ(keying::CWBuffer, "");
   EXPECT_TRUE(device.WaitForTranscriptEnding({0x0A}));
+}
+
+// A voice message while the device holds a CW message's text: the device drops the text before the
+// voice starts, then is let go, as the voice takes its port.
+TEST_F(KeyerDeviceEndToEnd, AVoiceMessageHasTheDeviceDropTheTextItHoldsFirst) {
+  KeyerDevicePeer device;
+  ASSERT_NO_FATAL_FAILURE(OpenFromItsWindow(device));
+  ASSERT_NO_FATAL_FAILURE(DeviceSendsStatus(device, 5));
+  platform::ScriptedWavePlayback playback;
+  peertesting::PtyPair pushToTalk;
+  qputenv("CORVANE_PORT8", QByteArray::fromStdString(pushToTalk.HostEnd()));
+  keying::PhoneFrm& phone = platform::Instance<keying::PhoneFrm>();
+  const QString wave = QDir(folder.path()).filePath("cq.wav");
+  ASSERT_TRUE(WriteWaveFile(wave, 2000));
+  phone.Text1.SetText(wave);
+  phone.Text10.SetText("8");
+  logging::CurrentMode = "PH";
+  app::Form1& form = platform::InstanceWithoutLoad<app::Form1>();
+  ShowActive(form);
+  form.txtCall.SetFocus();
+  Press(form.txtCall.Widget(), Qt::Key_F1);
+
+  EXPECT_TRUE(device.WaitForTranscriptEnding({0x0A, 0x00, 0x03})) << "the text dropped, then the close";
+  EXPECT_EQ(playback.PlayingCount(), 1);
+  EXPECT_TRUE(phone.CommPhone.RtsRaised());
+  phone.Unload();
+  qunsetenv("CORVANE_PORT8");
 }
 
 // The library takes 63 characters while the device holds the text and refuses the rest; the
@@ -258,21 +291,34 @@ TEST_F(KeyerDeviceEndToEnd, ADeviceUnpluggedAndPluggedBackInIsOpenedAgainByTheNe
   }
 }
 
-// The link stopped taking bytes and the library gave the connection up: the next message tries the
-// device again, which cannot answer either, and the box names why the port failed.
-TEST_F(KeyerDeviceEndToEnd, AMessageAfterTheLinkWasGivenUpTellsWhyTheDeviceCannotBeOpened) {
+// The link stopped taking bytes, as a USB or Bluetooth link does when its device stops reading, and
+// the library gave the connection up at its write deadline with the message on its way: the
+// operator is told at once that it was cut short, naming the device and the system's reason, and
+// only once. The next message tries the device again, which cannot answer either, and the
+// connection box names why the port failed.
+TEST_F(KeyerDeviceEndToEnd, AMessageTheLinkStopsTakingIsToldCutShortAndTheNextTellsWhyTheDeviceCannotBeOpened) {
   KeyerDevicePeer device;
   keyertesting::StalledLink link(device.HostLine());
   ASSERT_NO_FATAL_FAILURE(OpenFromItsWindow(device));
   link.Stall();
   keying::frmTappler& window = platform::Instance<keying::frmTappler>();
   QTest::mouseClick(window.Command3.Widget(), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([] { return keying::tp_getstatus() == -9; }, peertesting::kBoundMs));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.MessageBoxes().empty(); }, peertesting::kBoundMs))
+      << "the cut message is told without a next one";
+  const platform::MessageBoxShown cut = dialogs.MessageBoxes().front();
+  EXPECT_EQ(cut.title, "Keyer device message cut short.");
+  EXPECT_TRUE(cut.prompt.startsWith("The keyer device on com port 7 stopped taking text")) << cut.prompt.toStdString();
+  EXPECT_TRUE(cut.prompt.endsWith(QString::fromStdString(device.HostLine()) + ": " + qt_error_string(ETIMEDOUT)))
+      << cut.prompt.toStdString();
+  EXPECT_EQ(keying::TPVersion, 0);
 
   QTest::mouseClick(window.Command3.Widget(), Qt::LeftButton);
-  ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
-  EXPECT_TRUE(dialogs.MessageBoxes()[0].prompt.endsWith(": " + qt_error_string(ETIMEDOUT)))
-      << dialogs.MessageBoxes()[0].prompt.toStdString();
+  const platform::MessageBoxShown& connection = dialogs.MessageBoxes().back();
+  EXPECT_EQ(connection.title, "Unable to establish connection with Tappler.");
+  EXPECT_TRUE(connection.prompt.endsWith(": " + qt_error_string(ETIMEDOUT))) << connection.prompt.toStdString();
+  EXPECT_EQ(std::count_if(dialogs.MessageBoxes().begin(), dialogs.MessageBoxes().end(),
+                          [&cut](const platform::MessageBoxShown& box) { return box.title == cut.title; }),
+            1);
   EXPECT_EQ(window.lblOpenStatus.Caption(), "No Echo Response");
   EXPECT_EQ(keying::TPVersion, 0);
   EXPECT_EQ(keying::CWBuffer, "");

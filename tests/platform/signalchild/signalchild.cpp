@@ -10,7 +10,8 @@
 //   overflow  recurses without end on the GUI thread
 //   handled   as wait, but SIGUSR2 and the first real-time signal were given a handler of their
 //             own before the watch, as a library of the program would; it prints "handled"
-// It leaves no core file, whichever signal ends it.
+// Once it goes on after a signal that stops a program (continued, or where the system discarded
+// it), its event loop prints "after stop". It leaves no core file, whichever signal ends it.
 // Every request to drop a noted line's DTR and RTS is printed "lines dropped" as the system gets
 // it, so the test sees what a transmitter on the line would.
 
@@ -91,13 +92,15 @@ int main(int argc, char** argv) {
   notedLine = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (notedLine < 0) return 2;
   platform::detail::NoteLineDevice(notedLine, platform::detail::LineDevice::Serial);
-  platform::EndSignalWatch watch([&way](int signal) {
-    if (way == QLatin1String("slow")) {
-      Say("releasing\n");
-      for (;;) pause();
-    }
-    platform::EndProgramBySignal(signal);
-  });
+  platform::EndSignalWatch watch(
+      [&way](int signal) {
+        if (way == QLatin1String("slow")) {
+          Say("releasing\n");
+          for (;;) pause();
+        }
+        platform::EndProgramBySignal(signal);
+      },
+      [] { Say("after stop\n"); });
   Say("ready\n");
   if (way == QLatin1String("overflow")) return Recurse(0);
   return QCoreApplication::exec();

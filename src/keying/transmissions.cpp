@@ -1,0 +1,57 @@
+#include "keying/transmissions.h"
+
+#include "keying/cwfrm.h"
+#include "keying/frmcodepractice.h"
+#include "keying/globals.h"
+#include "keying/phonefrm.h"
+#include "keying/tapplinkloader.h"
+#include "platform/dialogs.h"
+#include "platform/instances.h"
+#include "platform/trace.h"
+
+namespace keying {
+
+namespace {
+
+// Asks the open device; TPStatus keeps what it said.
+bool KeyerDeviceHoldsText() {
+  if (TPVersion == 0) return false;
+  platform::SkipOnError(lcKeying, [] { TPStatus = tp_getstatus(); });
+  return TPStatus > 0;
+}
+
+bool VoiceMessageOn() { return platform::IsLoaded<PhoneFrm>() && platform::Instance<PhoneFrm>().Sending(); }
+
+// An Esc that closes a box means what it means on the main window; registered before main.
+[[maybe_unused]] const bool escapeInBoxesStopsSending = [] {
+  platform::SetDialogEscapeHook(&StopEveryTransmission);
+  return true;
+}();
+
+}  // namespace
+
+// The device is asked first, so that TPStatus is fresh whatever else is sent.
+bool TransmissionInProgress() {
+  const bool deviceHoldsText = KeyerDeviceHoldsText();
+  return deviceHoldsText || CWSending == 1 || !CWBuffer.isEmpty() || VoiceMessageOn();
+}
+
+void StopEveryTransmission() noexcept {
+  platform::SkipOnError(lcKeying, &StopCWMessages);
+  platform::SkipOnError(lcKeying, &StopVoiceMessage);
+}
+
+// The loop keying the buffer ends after its character; the device drops what it holds.
+void StopCWMessages() {
+  CWBuffer.clear();
+  CWRepeat = 0;
+  if (platform::IsLoaded<CWFrm>()) platform::Instance<CWFrm>().tmrRepeat.SetEnabled(false);
+  if (platform::IsLoaded<frmCodePractice>()) platform::Instance<frmCodePractice>().Command4_Click();
+  if (TPVersion != 0) platform::SkipOnError(lcKeying, [] { tp_clearbuf(); });
+}
+
+void StopVoiceMessage() {
+  if (platform::IsLoaded<PhoneFrm>()) platform::Instance<PhoneFrm>().StopMessage();
+}
+
+}  // namespace keying

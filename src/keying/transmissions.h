@@ -1,0 +1,24 @@
+#pragma once
+
+// What the program sends goes out one message at a time, of one kind: CW keyed on a line, CW handed
+// to the keyer device, or a voice message with its push-to-talk. Whichever began first, an Esc on
+// the main window, an Esc that closes a box, and a stop signal stop it all, and a message of the
+// other kind stops it before it starts.
+namespace keying {
+
+// Whether anything is being sent: CW keyed or waiting to be, text the keyer device holds (it is
+// asked), a voice message playing or its push-to-talk keyed.
+bool TransmissionInProgress();
+
+// Stops every message being sent and every repeat armed: the CW after the character being keyed,
+// the keyer device's text, the voice message and its push-to-talk at once. Loads no window, and
+// a step that fails is traced and the rest still done.
+void StopEveryTransmission() noexcept;
+
+// The CW alone: the send buffer, the code practice's text, the keyer device's text and the repeat.
+void StopCWMessages();
+
+// The voice message alone: its playback, its push-to-talk and its repeat.
+void StopVoiceMessage();
+
+}  // namespace keying

@@ -1,0 +1,379 @@
+// One message at a time, whatever the mode and whichever began first: CW keyed on a serial line
+// (a socat pseudo-terminal, its levels recorded) or on the recorded printer line, CW handed to the
+// keyer device (a stand-in library), and a voice message on the scripted player with its
+// push-to-talk on DTR of another serial line. The operator drives the main window; the CW runs on
+// the fake clock, and what the operator does during a message runs between its characters.
+#include "app/form1.h"
+#include "app/globals.h"
+#include "keying/cwfrm.h"
+#include "keying/frmtappler.h"
+#include "keying/globals.h"
+#include "keying/phonefrm.h"
+#include "keying/tapplinkloader.h"
+#include "keying/transmissions.h"
+#include "logging/globals.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/instances.h"
+#include "platform/mciwave.h"
+#include "platform/printerport.h"
+#include "platform/serialcontrol.h"
+#include "rig/rigcontrolfrm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "cwcommitfixture.h"
+#include "formtesting.h"
+#include "keyedtext.h"
+#include "operatorscript.h"
+#include "polledrig.h"
+#include "ptypair.h"
+#include "testbound.h"
+#include "wavefile.h"
+
+namespace {
+
+using platform::RecordedPrinterPort;
+using platform::RecordedSerialLines;
+using Line = RecordedSerialLines::Line;
+
+constexpr int kCWPort = 7;
+constexpr int kPushToTalkPort = 8;
+constexpr int kRigPort = 3;
+
+// The keyer device as the library reports it: busy from the start, so the text waits in the
+// program while events run; what it was handed, and whether it was told to drop its text.
+struct KeyerDevice {
+  static inline bool open = false;
+  static inline std::int32_t status = 0;
+  static inline int cleared = 0;
+  static inline QString characters;
+
+  static void Reset() { open = false, status = 5, cleared = 0, characters.clear(); }
+  static std::int32_t Open(std::uint8_t* version, std::int32_t) {
+    *version = 0x17;
+    open = true;
+    return 0;
+  }
+  static std::int32_t Close() { return open = false, 0; }
+  static std::int32_t Char(std::int32_t value) { return characters += QChar(value), 0; }
+  static std::int32_t Status() { return open ? status : -9; }
+  static std::int32_t Clear() { return ++cleared, status = 0, 0; }
+  static std::int32_t Setting(std::int32_t) { return 0; }
+  static std::int32_t LeadTail(std::int32_t, std::int32_t) { return 0; }
+};
+
+template <class F>
+QFunctionPointer Export(F* function) {
+  return reinterpret_cast<QFunctionPointer>(function);
+}
+
+// How the CW is keyed: the CW window's keying option.
+enum class CWLine { Rts, Dtr, Printer, KeyerDevice };
+
+const char* NameOf(CWLine line) {
+  switch (line) {
+    case CWLine::Rts: return "CW on RTS";
+    case CWLine::Dtr: return "CW on DTR";
+    case CWLine::Printer: return "CW on the printer line";
+    case CWLine::KeyerDevice: return "CW through the keyer device";
+  }
+  return "";
+}
+
+class OneMessageAtATime : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    StartFakeClock();
+    KeyerDevice::Reset();
+    app::DataFolder = folder.path();
+    qputenv("CORVANE_PORT7", QByteArray::fromStdString(cwLine.HostEnd()));
+    qputenv("CORVANE_PORT8", QByteArray::fromStdString(pushToTalkLine.HostEnd()));
+    cw.Text10.SetText(QString::number(kCWPort));
+    cw.Text11.SetText("20");
+    cw.Text1.SetText("TEST TEST TEST");
+    cw.Text2.SetText("K");
+    const QString wave = QDir(folder.path()).filePath("cq.wav");
+    ASSERT_TRUE(WriteWaveFile(wave, 2000));
+    phone.Text1.SetText(wave);
+    phone.Text2.SetText(wave);
+    phone.Text10.SetText(QString::number(kPushToTalkPort));
+    phone.Option2.SetValue(true);  // DTR
+    logging::CurrentMode = "CW";
+    ShowActive(form);
+    form.txtCall.SetFocus();
+    form.txtCall.SetText("W1AW");
+  }
+  void TearDown() override {
+    platform::UnloadAll();
+    qunsetenv("CORVANE_PORT7");
+    qunsetenv("CORVANE_PORT8");
+  }
+
+  // The next case starts with nothing sent, nothing recorded, the call typed and the mode chosen.
+  void NextCase(const char* mode) {
+    keying::StopEveryTransmission();
+    keying::CloseKeyerDevice();
+    KeyerDevice::Reset();
+    lines.emplace();
+    printer.emplace();
+    form.txtCall.SetText("W1AW");
+    logging::CurrentMode = mode;
+  }
+
+  void KeyCWOn(CWLine line) {
+    switch (line) {
+      case CWLine::Rts: cw.Option1.SetValue(true); break;
+      case CWLine::Dtr: cw.Option2.SetValue(true); break;
+      case CWLine::Printer: cw.Option3.SetValue(true); break;
+      case CWLine::KeyerDevice: cw.Option5.SetValue(true); break;
+    }
+  }
+
+  // A key on the main window, as the operator types it there.
+  void Press(Qt::Key key) {
+    if (!form.txtCall.HasFocus()) {
+      ShowActive(form);
+      form.txtCall.SetFocus();
+    }
+    QTest::keyClick(form.txtCall.Widget(), key);
+    platform::DoEvents();
+  }
+  // The mode box, clicked between CW and phone.
+  void ClickModeBox() { QTest::mouseClick(form.Label30.Widget(), Qt::LeftButton); }
+  // What the operator does while the first character is keyed, or while the keyer device is busy.
+  static void DuringTheMessage(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+
+  QString Levels(int port, Line line) const {
+    QString levels;
+    for (const RecordedSerialLines::Level& level : lines->Levels()) {
+      if (level.port == port && level.line == line) levels += level.raised ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    return levels;
+  }
+  // What the CW line spelled, whichever it is.
+  QString KeyedCW(CWLine line) const {
+    switch (line) {
+      case CWLine::Rts: return KeyedText(Levels(kCWPort, Line::Rts));
+      case CWLine::Dtr: return KeyedText(Levels(kCWPort, Line::Dtr));
+      case CWLine::Printer: return KeyedText(*printer);
+      case CWLine::KeyerDevice: return KeyerDevice::characters;
+    }
+    return {};
+  }
+  // The push-to-talk's last level: "1" up, "0" down.
+  QString PushToTalk() const { return Levels(kPushToTalkPort, Line::Dtr).right(1); }
+  bool VoicePlaying() const { return playback.PlayingCount() > 0; }
+
+  QTemporaryDir folder;
+  peertesting::PtyPair cwLine;
+  peertesting::PtyPair pushToTalkLine;
+  std::optional<platform::ScriptedDialogs> dialogs{std::in_place};
+  platform::ScriptedWavePlayback playback;
+  std::optional<RecordedSerialLines> lines{std::in_place};
+  std::optional<RecordedPrinterPort> printer{std::in_place};
+  keying::FakeTapplink keyerLibrary{{
+      {"tp_open", Export(&KeyerDevice::Open)},
+      {"tp_close", Export(&KeyerDevice::Close)},
+      {"tp_char", Export(&KeyerDevice::Char)},
+      {"tp_getstatus", Export(&KeyerDevice::Status)},
+      {"tp_clearbuf", Export(&KeyerDevice::Clear)},
+      {"tp_wpm", Export(&KeyerDevice::Setting)},
+      {"tp_weight", Export(&KeyerDevice::Setting)},
+      {"tp_ditdah_ratio", Export(&KeyerDevice::Setting)},
+      {"tp_ptt_leadtail", Export(&KeyerDevice::LeadTail)},
+      {"tp_pincfg", Export(&KeyerDevice::Setting)},
+      {"tp_setmode", Export(&KeyerDevice::Setting)},
+  }};
+  app::Form1& form = platform::InstanceWithoutLoad<app::Form1>();
+  keying::CWFrm& cw = platform::Instance<keying::CWFrm>();
+  keying::PhoneFrm& phone = platform::Instance<keying::PhoneFrm>();
+};
+
+// The operator sends CW with F1, clicks the mode box to phone and presses F1 for a voice message:
+// the CW stops after the character being keyed, before the push-to-talk goes up, and the voice
+// message keeps its port and its push-to-talk.
+TEST_F(OneMessageAtATime, AVoiceMessageStopsTheCWFirstWhicheverLineKeysIt) {
+  for (const CWLine line : {CWLine::Rts, CWLine::Dtr, CWLine::Printer, CWLine::KeyerDevice}) {
+    SCOPED_TRACE(NameOf(line));
+    NextCase("CW");
+    KeyCWOn(line);
+    DuringTheMessage([this] {
+      ClickModeBox();
+      ASSERT_EQ(logging::CurrentMode, "PH");
+      Press(Qt::Key_F1);
+    });
+    Press(Qt::Key_F1);
+
+    if (line == CWLine::KeyerDevice) {
+      EXPECT_EQ(KeyerDevice::cleared, 1) << "the device drops the text it holds";
+      EXPECT_EQ(KeyedCW(line), "");
+    } else {
+      EXPECT_EQ(KeyedCW(line), "T");
+    }
+    EXPECT_EQ(keying::CWSending, 0);
+    EXPECT_EQ(keying::CWBuffer, "");
+    EXPECT_TRUE(VoicePlaying());
+    EXPECT_EQ(PushToTalk(), "1");
+    EXPECT_TRUE(phone.CommPhone.DtrRaised()) << "the CW took the voice's port from it";
+  }
+}
+
+// The mirror: a voice message plays, the operator clicks the mode box to CW and presses F2. The
+// voice stops and its push-to-talk drops before the CW keys anything.
+TEST_F(OneMessageAtATime, ACWMessageStopsTheVoiceFirstWhicheverLineKeysIt) {
+  for (const CWLine line : {CWLine::Rts, CWLine::Dtr, CWLine::Printer, CWLine::KeyerDevice}) {
+    SCOPED_TRACE(NameOf(line));
+    NextCase("PH");
+    KeyCWOn(line);
+    KeyerDevice::status = 0;  // the device takes the text at once
+    Press(Qt::Key_F1);
+    ASSERT_TRUE(VoicePlaying());
+    ASSERT_EQ(PushToTalk(), "1");
+    ClickModeBox();
+    ASSERT_EQ(logging::CurrentMode, "CW");
+    const std::size_t levelsBefore = lines->Levels().size();
+    Press(Qt::Key_F2);
+
+    EXPECT_FALSE(VoicePlaying());
+    EXPECT_FALSE(phone.Timer1.Enabled()) << "nothing is left to watch";
+    EXPECT_EQ(KeyedCW(line), "K");
+    ASSERT_GT(lines->Levels().size(), levelsBefore);
+    const RecordedSerialLines::Level& first = lines->Levels()[levelsBefore];
+    EXPECT_EQ(first.port, kPushToTalkPort) << "the push-to-talk drops before any other line moves";
+    EXPECT_EQ(first.line, Line::Dtr);
+    EXPECT_FALSE(first.raised);
+  }
+}
+
+// One Esc on the main window stops whatever is being sent, whatever the mode has turned to since it
+// began, and nothing else; the next Esc clears the entry line. The keyer device may have been
+// opened and given text from its own window while the CW window keys a serial line.
+TEST_F(OneMessageAtATime, OneEscStopsWhateverIsSentWhateverTheMode) {
+  const auto cwMessage = [this](CWLine line) {
+    return [this, line](const std::function<void()>& esc) {
+      KeyCWOn(line);
+      DuringTheMessage(esc);
+      Press(Qt::Key_F1);
+    };
+  };
+  const auto keyerDeviceTest = [this](const std::function<void()>& esc) {
+    cw.Option1.SetValue(true);
+    keying::frmTappler& device = platform::Instance<keying::frmTappler>();
+    ShowActive(device);
+    DuringTheMessage(esc);
+    QTest::mouseClick(device.Command3.Widget(), Qt::LeftButton);
+  };
+  const auto voiceMessage = [this](const std::function<void()>& esc) {
+    Press(Qt::Key_F1);
+    ASSERT_EQ(PushToTalk(), "1");
+    esc();
+  };
+  const auto cwStopped = [this](CWLine line) {
+    return [this, line] {
+      EXPECT_EQ(KeyedCW(line), "T");
+      EXPECT_EQ(keying::CWSending, 0);
+    };
+  };
+  const auto keyerDeviceStopped = [this] {
+    EXPECT_EQ(KeyerDevice::cleared, 1);
+    EXPECT_EQ(keying::CWBuffer, "");
+  };
+  const auto voiceStopped = [this] {
+    EXPECT_FALSE(VoicePlaying());
+    EXPECT_EQ(PushToTalk(), "0") << "at once, not at the watch's next tick";
+  };
+  const struct {
+    const char* what;
+    const char* modeBefore;
+    bool modeBoxClicked;
+    std::function<void(const std::function<void()>& esc)> send;
+    std::function<void()> stopped;
+  } cases[] = {
+      {"CW on RTS", "CW", false, cwMessage(CWLine::Rts), cwStopped(CWLine::Rts)},
+      {"CW on RTS, the mode turned to phone", "CW", true, cwMessage(CWLine::Rts), cwStopped(CWLine::Rts)},
+      {"CW on the printer line, the mode turned to phone", "CW", true, cwMessage(CWLine::Printer),
+       cwStopped(CWLine::Printer)},
+      {"the keyer device's Test", "CW", false, keyerDeviceTest, keyerDeviceStopped},
+      {"the keyer device's Test in phone mode", "PH", false, keyerDeviceTest, keyerDeviceStopped},
+      {"a voice message", "PH", false, voiceMessage, voiceStopped},
+      {"a voice message, the mode turned to CW", "PH", true, voiceMessage, voiceStopped},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    NextCase(c.modeBefore);
+    c.send([&] {
+      if (c.modeBoxClicked) ClickModeBox();
+      Press(Qt::Key_Escape);
+    });
+    c.stopped();
+    EXPECT_EQ(form.txtCall.Text(), "W1AW") << "the Esc that stops does nothing else";
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(form.txtCall.Text(), "") << "with nothing sent, Esc clears the entry line";
+  }
+}
+
+// A box that comes up while a line is keyed, as the rig window's when the rig's port is lost: the
+// Esc that closes it stops what is being sent too, whichever it is.
+TEST_F(OneMessageAtATime, TheEscThatClosesABoxShownWhileALineIsKeyedStopsTheTransmission) {
+  dialogs.reset();  // real boxes, closed by the operator's Esc
+  for (const bool voice : {true, false}) {
+    SCOPED_TRACE(voice ? "a voice message" : "CW on RTS");
+    NextCase(voice ? "PH" : "CW");
+    PolledSimulatedRig rig(kRigPort);
+    rig::RigControlfrm& window = rig.Start("Kenwood");
+    rig.Line().Unplug();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&window] {
+          window.comComm1.InBufferCount();
+          return !window.comComm1.PortOpen();
+        },
+        peertesting::kBoundMs));
+    OperatorScript operatorAtThePC;
+    operatorAtThePC.When(
+        "the rig's box",
+        [] {
+          const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          return box != nullptr && box->windowTitle() == "Invalid Comm Settings." && box->isVisible();
+        },
+        [] {
+          QWidget* box = QApplication::activeModalWidget();
+          QWidget* focus = QApplication::focusWidget();
+          QTest::keyClick(focus != nullptr && box->isAncestorOf(focus) ? focus : box, Qt::Key_Escape);
+        });
+    const auto pollFindsTheRigGone = [&window] { window.tmrGetData.Tick(); };
+
+    if (voice) {
+      Press(Qt::Key_F1);
+      ASSERT_EQ(PushToTalk(), "1");
+      pollFindsTheRigGone();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return operatorAtThePC.Done() && !QApplication::activeModalWidget(); },
+                                  peertesting::kBoundMs));
+      EXPECT_FALSE(VoicePlaying());
+      EXPECT_EQ(PushToTalk(), "0");
+    } else {
+      KeyCWOn(CWLine::Rts);
+      DuringTheMessage(pollFindsTheRigGone);
+      Press(Qt::Key_F1);
+      EXPECT_TRUE(operatorAtThePC.Done());
+      const QString keyed = KeyedCW(CWLine::Rts);
+      EXPECT_TRUE(cw.Text1.Text().startsWith(keyed)) << keyed.toStdString();
+      EXPECT_LT(keyed.size(), QStringLiteral("TEST TEST").size()) << "keyed on after the box: " << keyed.toStdString();
+      EXPECT_EQ(keying::CWSending, 0);
+    }
+    EXPECT_EQ(form.txtCall.Text(), "W1AW");
+    platform::UnloadIfLoaded<rig::RigControlfrm>();
+  }
+}
+
+}  // namespace
