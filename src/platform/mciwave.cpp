@@ -5,7 +5,6 @@
 
 #include <QAudioOutput>
 #include <QFile>
-#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QUrl>
 #include <QtEndian>
@@ -107,9 +106,9 @@ std::unique_ptr<WavePlayer> NewWavePlayer() {
 }  // namespace
 
 std::int32_t WaveFileLength(const QString& nativePath) {
-  if (!QFileInfo(nativePath).isFile()) throw FileOpenError(nativePath, false);
-  QFile file(nativePath);
-  if (!file.open(QIODevice::ReadOnly)) throw FileOpenError(nativePath, false);
+  const FileDescriptor opened = OpenRegularFile(nativePath);
+  QFile file;
+  if (!file.open(opened.Get(), QIODevice::ReadOnly)) throw FileAccessError(0);
   const qint64 fileSize = file.size();
   const QByteArray riff = file.read(12);
   if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE") NotAWaveFile();

@@ -162,8 +162,9 @@ void MkDir(const QString& path) {
 void FileCopy(const QString& source, const QString& destination) {
   const QString from = NativePath(source);
   const QString to = NativePath(destination);
-  QFile input(from);
-  if (!input.open(QIODevice::ReadOnly)) throw FileOpenError(from, false);
+  const FileDescriptor opened = OpenRegularFile(from);
+  QFile input;
+  if (!input.open(opened.Get(), QIODevice::ReadOnly)) throw FileAccessError(0);
   AsideFile output(to);
   while (!input.atEnd()) {
     const QByteArray block = input.read(1 << 16);
@@ -194,7 +195,7 @@ RuntimeError FileAccessError(int systemError) {
   return RuntimeError(systemError != 0 ? qt_error_string(systemError) : QStringLiteral("Path/File access error"), 75);
 }
 
-QByteArray ReadRegularFile(const QString& nativePath, qint64 maxBytes) {
+FileDescriptor OpenRegularFile(const QString& nativePath) {
   const QByteArray name = QFile::encodeName(nativePath);
   struct stat status {};
   // Opening a device can act on it (a serial port raises its lines), so it is not even opened.
@@ -202,10 +203,17 @@ QByteArray ReadRegularFile(const QString& nativePath, qint64 maxBytes) {
   if (::stat(name.constData(), &status) != 0) throw FileOpenError(nativePath, false, errno);
   if (!S_ISREG(status.st_mode)) throw NotARegularFile(nativePath);
   // Without O_NONBLOCK, a FIFO put in the file's place meanwhile would wait for a writer for ever.
-  const FileDescriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  FileDescriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.Get() < 0) throw FileOpenError(nativePath, false, errno);
   if (::fstat(file.Get(), &status) != 0) throw FileOpenError(nativePath, false, errno);
   if (!S_ISREG(status.st_mode)) throw NotARegularFile(nativePath);
+  return file;
+}
+
+QByteArray ReadRegularFile(const QString& nativePath, qint64 maxBytes) {
+  const FileDescriptor file = OpenRegularFile(nativePath);
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) throw FileOpenError(nativePath, false, errno);
   if (status.st_size > maxBytes) throw FileTooLarge(nativePath, maxBytes);
 
   // The file may grow while it is read: never past the cap.

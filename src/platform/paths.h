@@ -93,6 +93,10 @@ inline constexpr qint64 MaxTextFileBytes = 4 * 1024 * 1024;
 // reason when it is no regular file or too large.
 QByteArray ReadRegularFile(const QString& nativePath, qint64 maxBytes);
 
+// A regular file (links followed) opened for reading, with the same refusals and numbers as
+// ReadRegularFile but no cap, for a reader that takes the file a piece at a time.
+FileDescriptor OpenRegularFile(const QString& nativePath);
+
 // One line of the mount table, its fields decoded ("\040" is a blank).
 struct MountEntry {
   QString source;      // "//host/share", "host:/path", "/dev/sda1"

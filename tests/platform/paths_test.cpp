@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include "platform/environment.h"
+#include "platform/mciwave.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,6 +193,14 @@ TEST_F(PathsTest, AFileReadThroughALinkTheSystemRefusesToFollowIsRefused) {
       EXPECT_FALSE(protectedLinks) << "followed";
     } catch (const RuntimeError& e) {
       EXPECT_EQ(e.Number(), protectedLinks ? 70 : 53) << e.Description().toStdString();
+    }
+    if (protectedLinks) {  // a voice message's file is read apart from the settings
+      try {
+        WaveFileLength(link);
+        ADD_FAILURE() << "followed";
+      } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.Number(), 70) << e.Description().toStdString();
+      }
     }
   }
 }
