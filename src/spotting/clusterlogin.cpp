@@ -26,12 +26,14 @@ std::optional<QString> FirstFilledLine(const QString& sent) {
 }  // namespace
 
 ClusterLogin::Step ClusterLogin::Connected(bool resumed) {
-  if (!resumed) {
-    *this = ClusterLogin();
-    return {.send = std::nullopt, .answered = true};
-  }
   textSeen_ = false;
   loginSent_ = false;
+  if (!resumed) {
+    line_.reset();
+    afterPrompt_ = false;
+    awaiting_ = Awaiting::Nothing;
+    return {.send = std::nullopt, .answered = true};
+  }
   if (!line_) {
     awaiting_ = Awaiting::Answer;
     return {};
