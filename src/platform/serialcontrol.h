@@ -55,8 +55,8 @@ class SerialControl {
   // The line is raised while the port is open and its switch is on. Linux raises both lines as it
   // opens a tty; the opening lowers a line whose switch is off right after the device is set up by
   // Qt and locked, before anything else. Closing the port, by the program or by a device that
-  // fails, lowers both lines first, whatever the switches say. Pseudo-terminals have no modem lines, and RTS/CTS
-  // handshaking drives RTS itself: the switch still reads what was asked.
+  // fails, lowers both lines first, whatever the switches say. Pseudo-terminals have no modem
+  // lines, and RTS/CTS handshaking drives RTS itself: the switch still reads what was asked.
   bool DTREnable() const { return dtrEnable_; }
   void SetDTREnable(bool enabled);
   bool RTSEnable() const { return rtsEnable_; }

@@ -132,7 +132,9 @@ class LogFileReturnTest : public MainWindowOnFreshLog {
   // The boxes shown since the given count, by title.
   QStringList TitlesSince(std::size_t shown) const {
     QStringList titles;
-    for (std::size_t box = shown; box < dialogs.MessageBoxes().size(); ++box) titles << dialogs.MessageBoxes()[box].title;
+    for (std::size_t box = shown; box < dialogs.MessageBoxes().size(); ++box) {
+      titles << dialogs.MessageBoxes()[box].title;
+    }
     return titles;
   }
 

@@ -329,8 +329,9 @@ TEST_F(AsideFileTest, AFolderOnTheWayThatIsALinkInASharedStickyFolderIsHeldToThe
 // A folder on the way, in a shared folder, may be renamed away by its owner between the check of
 // the way and the write, and a link to the operator's own folder planted in its place: the file is
 // written in the folder that was checked, whether it is made, replaced or written in place, and
-// also by a writer that fills it by its name (the log's copy). The owner is another user where the test may be one, else the writer itself, whose link a second
-// walk by name would follow under any rule.
+// also by a writer that fills it by its name (the log's copy). The owner is another user where
+// the test may be one, else the writer itself, whose link a second walk by name would follow
+// under any rule.
 TEST_F(AsideFileTest, AFolderSwappedForALinkAfterTheCheckIsNotWrittenThrough) {
   const bool asRoot = MayPlantForAnotherUser();
   const uid_t swapper = asRoot ? kAnotherUser : ::geteuid();
@@ -428,7 +429,9 @@ TEST_F(AsideFileTest, AFileToBeWrittenInPlaceThatIsReplacedAfterTheCheckIsRefuse
         EXPECT_EQ(::chmod(target.constData(), 0666), 0);
         EXPECT_EQ(::chown(target.constData(), kAnotherUser, static_cast<gid_t>(-1)), 0);
       }
-      if (becomes == Becomes::FifoWithReader) reader = FileDescriptor(::open(target.constData(), O_RDONLY | O_NONBLOCK));
+      if (becomes == Becomes::FifoWithReader) {
+        reader = FileDescriptor(::open(target.constData(), O_RDONLY | O_NONBLOCK));
+      }
       ::setfsuid(writer);
     });
 
