@@ -10,6 +10,7 @@
 #include "logging/globals.h"
 #include "logging/keyfilters.h"
 #include "network/frmnetwork.h"
+#include "platform/escapekey.h"
 #include "platform/instances.h"
 #include "platform/trace.h"
 #include "rig/frmrigtune.h"
@@ -67,13 +68,6 @@ bool OpenShortcutWindow(int keyCode) {
     }
   }
   return false;
-}
-
-// Any key stops an armed repeat: a repeated CW message with the rest of it, a voice message's
-// next playing.
-void StopRepeats() {
-  if (keying::CWRepeat != 0) keying::StopCWMessages();
-  if (keying::PhoneRepeat != 0) Instance<keying::PhoneFrm>().StopRepeat();
 }
 
 void PhoneFunctionKey(int& KeyCode) {
@@ -145,7 +139,8 @@ void Form1::Form_KeyDown(int& KeyCode, int Shift) {
       return;
     }
   }
-  StopRepeats();
+  // Any key stops an armed repeat.
+  keying::StopArmedRepeats();
   if (PhoneMode()) {
     PhoneFunctionKey(KeyCode);
     return;
@@ -153,12 +148,11 @@ void Form1::Form_KeyDown(int& KeyCode, int Shift) {
   if (keying::KeyingMode != 0) CWKey(*this, KeyCode);
 }
 
-// A message goes on whatever the mode turns to meanwhile (the rig's knob, the mode box, the Mode
-// menu), and another kind may have started under it: one Esc stops everything being sent before
-// the mode decides anything. With nothing sent, it clears the entry line.
+// An Esc has stopped everything being sent before any window sees it (platform/escapekey.h),
+// whatever the mode turned to meanwhile. The one that stopped something does nothing else here; with
+// nothing sent, it clears the entry line.
 void Form1::Form_KeyPress(int& KeyAscii) {
-  if (KeyAscii == KeyEscape && keying::TransmissionInProgress()) {
-    keying::StopEveryTransmission();
+  if (KeyAscii == KeyEscape && platform::EscapeStoppedSomething()) {
     KeyAscii = 0;
     return;
   }

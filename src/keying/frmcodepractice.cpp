@@ -12,6 +12,8 @@
 #include "platform/keys.h"
 #include "platform/trace.h"
 
+#include <QScopedValueRollback>
+
 namespace keying {
 
 namespace {
@@ -122,6 +124,7 @@ void frmCodePractice::Command2_Click() {
 // Text1 is read again for every character, so edits made while sending count; Stop ends it by
 // emptying the text at the next length test.
 void frmCodePractice::Command3_Click() {
+  const QScopedValueRollback<bool> sending(sending_, true);
   try {
     PracticeText = Text1.Text();
     Text1.SetFocus();

@@ -55,6 +55,9 @@ class frmCodePractice : public platform::Form {
   void Text5_KeyPress(int& KeyAscii);
   void Text1_KeyPress(int& KeyAscii);
 
+  // Whether Send is sending the text: also between two characters, when nothing is keyed.
+  bool Sending() const { return sending_; }
+
  private:
   void FillPracticeCharacters();
   void ShowSent(const QString& character);
@@ -63,6 +66,7 @@ class frmCodePractice : public platform::Form {
   // Entries 1 to 41 are drawn from: A to Z, 0 to 9, then . , ? / -.
   std::array<QString, 46> PracticeCharacters;
   QString PracticeText;  // the text Send is sending
+  bool sending_ = false;
   std::mt19937 random_;
 };
 

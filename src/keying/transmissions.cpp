@@ -5,7 +5,7 @@
 #include "keying/globals.h"
 #include "keying/phonefrm.h"
 #include "keying/tapplinkloader.h"
-#include "platform/dialogs.h"
+#include "platform/escapekey.h"
 #include "platform/instances.h"
 #include "platform/trace.h"
 
@@ -22,9 +22,13 @@ bool KeyerDeviceHoldsText() {
 
 bool VoiceMessageOn() { return platform::IsLoaded<PhoneFrm>() && platform::Instance<PhoneFrm>().Sending(); }
 
-// An Esc that closes a box means what it means on the main window; registered before main.
-[[maybe_unused]] const bool escapeInBoxesStopsSending = [] {
-  platform::SetDialogEscapeHook(&StopEveryTransmission);
+// Between two of its characters nothing else tells that the practice text is being sent.
+bool PracticeTextOn() {
+  return platform::IsLoaded<frmCodePractice>() && platform::Instance<frmCodePractice>().Sending();
+}
+
+[[maybe_unused]] const bool escapeStopsSending = [] {
+  platform::SetEscapeHook(&StopOnEscape);
   return true;
 }();
 
@@ -33,12 +37,29 @@ bool VoiceMessageOn() { return platform::IsLoaded<PhoneFrm>() && platform::Insta
 // The device is asked first, so that TPStatus is fresh whatever else is sent.
 bool TransmissionInProgress() {
   const bool deviceHoldsText = KeyerDeviceHoldsText();
-  return deviceHoldsText || CWSending == 1 || !CWBuffer.isEmpty() || VoiceMessageOn();
+  return deviceHoldsText || CWSending == 1 || !CWBuffer.isEmpty() || PracticeTextOn() || VoiceMessageOn();
 }
 
 void StopEveryTransmission() noexcept {
   platform::SkipOnError(lcKeying, &StopCWMessages);
   platform::SkipOnError(lcKeying, &StopVoiceMessage);
+}
+
+bool StopOnEscape() noexcept {
+  bool sending = false;
+  platform::SkipOnError(lcKeying, [&sending] { sending = TransmissionInProgress(); });
+  // The keyer device is told to drop its text only while it holds some.
+  if (sending) {
+    StopEveryTransmission();
+  } else {
+    platform::SkipOnError(lcKeying, &StopArmedRepeats);
+  }
+  return sending;
+}
+
+void StopArmedRepeats() {
+  if (CWRepeat != 0) StopCWMessages();
+  if (PhoneRepeat != 0 && platform::IsLoaded<PhoneFrm>()) platform::Instance<PhoneFrm>().StopRepeat();
 }
 
 // The loop keying the buffer ends after its character; the device drops what it holds.

@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -37,36 +36,6 @@ struct ScriptedDialogs::State {
 namespace {
 
 ScriptedDialogs::State* script = nullptr;
-
-// A plain pointer, set before main by the static registration of whoever needs it.
-DialogEscapeHook escapeHook = nullptr;
-
-// Notes an Esc pressed in the dialog, or in one of its controls, while it is shown; the hook runs
-// as the watch goes, after the dialog has closed and before its caller goes on.
-class EscapeWatch : public QObject {
- public:
-  explicit EscapeWatch(const QWidget& dialog) : dialog_(dialog) {
-    QCoreApplication::instance()->installEventFilter(this);
-  }
-  ~EscapeWatch() override {
-    QCoreApplication::instance()->removeEventFilter(this);
-    if (pressed_ && escapeHook) escapeHook();
-  }
-  EscapeWatch(const EscapeWatch&) = delete;
-  EscapeWatch& operator=(const EscapeWatch&) = delete;
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      const auto* widget = qobject_cast<const QWidget*>(watched);
-      if (widget && (widget == &dialog_ || dialog_.isAncestorOf(widget))) pressed_ = true;
-    }
-    return false;
-  }
-
- private:
-  const QWidget& dialog_;
-  bool pressed_ = false;
-};
 
 const QString kProgramTitle = QStringLiteral("Corvane");
 
@@ -131,7 +100,6 @@ int ShowMessageBox(const QString& prompt, int style, const QString& title) {
   QMessageBox box(IconOf(style), title, DisplayedText(prompt), QMessageBox::NoButton, QApplication::activeWindow());
   for (const ButtonChoice& choice : buttons) box.addButton(choice.button);
   box.setDefaultButton(DefaultButtonOf(style).button);
-  const EscapeWatch escape(box);
   const int pressed = box.exec();
   for (const ButtonChoice& choice : buttons) {
     if (choice.button == pressed) return choice.result;
@@ -158,7 +126,6 @@ QString ShowInputBox(const QString& prompt, const QString& title, const QString&
   // A long prompt wraps, as a message box's does, so the box and its buttons stay on the screen.
   if (auto* label = dialog.findChild<QLabel*>()) label->setWordWrap(true);
   dialog.setTextValue(defaultText);
-  const EscapeWatch escape(dialog);
   return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
@@ -223,7 +190,6 @@ std::optional<std::pair<QString, int>> ShowFileDialog(const CommonDialog& dialog
   } else {
     fileDialog.setFileMode(QFileDialog::ExistingFile);
   }
-  const EscapeWatch escape(fileDialog);
   if (fileDialog.exec() != QDialog::Accepted || fileDialog.selectedFiles().isEmpty()) return std::nullopt;
   const int chosenFilter = int(filters.indexOf(fileDialog.selectedNameFilter())) + 1;
   return std::make_pair(fileDialog.selectedFiles().front(), chosenFilter > 0 ? chosenFilter : dialog.FilterIndex);
@@ -245,14 +211,11 @@ std::optional<std::int32_t> ColorAnswer(const CommonDialog& dialog) {
   KeyboardReturn keyboardReturn;
   QColorDialog colorDialog(ToQColor(dialog.Color), QApplication::activeWindow());
   colorDialog.setWindowTitle(dialog.DialogTitle);
-  const EscapeWatch escape(colorDialog);
   if (colorDialog.exec() != QDialog::Accepted) return std::nullopt;
   return FromQColor(colorDialog.selectedColor());
 }
 
 }  // namespace
-
-DialogEscapeHook SetDialogEscapeHook(DialogEscapeHook hook) { return std::exchange(escapeHook, hook); }
 
 void ShowWriteFailureOnce(std::uint8_t& shown, const QString& file, const QString& reason, const QString& nativePath,
                           const QString& title) {

@@ -36,13 +36,6 @@ inline constexpr int Yes = 6;
 inline constexpr int No = 7;
 }  // namespace MsgBoxResult
 
-// What else an Esc the operator presses in one of these boxes and dialogs does, run once the box
-// has closed: Esc means "stop" to the program as a whole, so a box that comes up while a message
-// is sent must not take it for itself. One hook, registered by the part that stops (the keying);
-// returns the one it replaces. A scripted box takes no keys and runs nothing.
-using DialogEscapeHook = void (*)() noexcept;
-DialogEscapeHook SetDialogEscapeHook(DialogEscapeHook hook);
-
 // Shows a modal message box and returns the MsgBoxResult of the button pressed. An empty title
 // shows the program's name, "Corvane". CR LF in the prompt breaks the line.
 int MsgBox(const QString& prompt, int style = MsgBoxStyle::OKOnly, const QString& title = {});

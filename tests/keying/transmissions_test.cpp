@@ -6,6 +6,7 @@
 #include "app/form1.h"
 #include "app/globals.h"
 #include "keying/cwfrm.h"
+#include "keying/frmcodepractice.h"
 #include "keying/frmtappler.h"
 #include "keying/globals.h"
 #include "keying/phonefrm.h"
@@ -20,6 +21,7 @@
 #include "platform/serialcontrol.h"
 #include "rig/rigcontrolfrm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -30,8 +32,13 @@
 
 #include <functional>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "cwcommitfixture.h"
+#include "everywindow.h"
+#include "fakehome.h"
 #include "formtesting.h"
 #include "keyedtext.h"
 #include "operatorscript.h"
@@ -129,6 +136,7 @@ class OneMessageAtATime : public ::testing::Test {
     printer.emplace();
     form.txtCall.SetText("W1AW");
     logging::CurrentMode = mode;
+    AtTheCallBox();
   }
 
   void KeyCWOn(CWLine line) {
@@ -140,12 +148,16 @@ class OneMessageAtATime : public ::testing::Test {
     }
   }
 
+  // The operator at the main window, typing in the call box: after another window had the keyboard,
+  // the events that bring it back run before the next message starts.
+  void AtTheCallBox() {
+    if (form.txtCall.HasFocus()) return;
+    ShowActive(form);
+    form.txtCall.SetFocus();
+  }
   // A key on the main window, as the operator types it there.
   void Press(Qt::Key key) {
-    if (!form.txtCall.HasFocus()) {
-      ShowActive(form);
-      form.txtCall.SetFocus();
-    }
+    AtTheCallBox();
     QTest::keyClick(form.txtCall.Widget(), key);
     platform::DoEvents();
   }
@@ -375,5 +387,157 @@ TEST_F(OneMessageAtATime, TheEscThatClosesABoxShownWhileALineIsKeyedStopsTheTran
     platform::UnloadIfLoaded<rig::RigControlfrm>();
   }
 }
+
+// The operator presses Esc where the keyboard is in a window: in the control that has it, or in the
+// window itself.
+void PressEscIn(QWidget* window) {
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus != nullptr && window->isAncestorOf(focus) ? focus : window, Qt::Key_Escape);
+}
+
+// A window brought up as it is shown, the Esc pressed in it, the window taken down again: hidden,
+// so that the CW and voice windows keep what the test set in them.
+void EscInWindowNotModal(platform::Form& window) {
+  const bool wasVisible = window.Visible();
+  ShowActive(window);
+  PressEscIn(window.Widget());
+  if (!wasVisible) window.Hide();
+}
+
+// The same in a window shown modally, as the set-ups and dialogs are: the Esc, then the close, from
+// the window's own loop. A window on the screen already (the practice window sending its text) is
+// the one pressed in.
+void EscInWindowShownModally(platform::Form& window) {
+  if (window.Visible()) return EscInWindowNotModal(window);
+  OperatorScript operatorAtThePC;
+  operatorAtThePC.When(
+      "the window up", [&window] { return QApplication::activeModalWidget() == window.Widget(); },
+      [&window] {
+        PressEscIn(window.Widget());
+        window.Hide();
+      });
+  window.Show(platform::Modal);
+}
+
+// A box of the platform's, up during the message: the Esc closes it.
+void EscInBox(std::optional<platform::ScriptedDialogs>& dialogs, const std::function<void()>& showBox) {
+  dialogs.reset();  // a real box, closed by the operator's Esc
+  OperatorScript operatorAtThePC;
+  operatorAtThePC.When(
+      "the box up", [] { return QApplication::activeModalWidget() != nullptr; },
+      [] { PressEscIn(QApplication::activeModalWidget()); });
+  showBox();
+  dialogs.emplace();
+}
+
+// What is sent when the operator presses Esc, and how he started it.
+enum class Sending { CWOnALine, KeyerDevice, Voice, CodePractice };
+
+class EscInEveryWindow : public OneMessageAtATime {
+ protected:
+  struct WindowCase {
+    std::string what;
+    std::function<void()> escThere;
+  };
+
+  // Every window of the program, not modal and modal, the main window, the boxes, and the CW set-up
+  // opened from the main window's menu over the message.
+  std::vector<WindowCase> EveryWindowCase() {
+    std::vector<WindowCase> cases;
+    cases.push_back({"the main window", [this] { EscInWindowNotModal(form); }});
+    for (const WindowOpening& open : EveryWindow()) {
+      const std::string name = open().Name().toStdString();
+      walked.insert(open().Name());
+      if (&open() == &form) continue;
+      cases.push_back({name + ", not modal", [open] { EscInWindowNotModal(open()); }});
+      cases.push_back({name + ", modal", [open] { EscInWindowShownModally(open()); }});
+    }
+    cases.push_back({"an OK box", [this] { EscInBox(dialogs, [] { platform::MsgBox("Invalid Comm Settings."); }); }});
+    cases.push_back({"a Yes/No/Cancel box", [this] { EscInBox(dialogs, [] { platform::MsgBox("Save?", platform::MsgBoxStyle::YesNoCancel); }); }});
+    cases.push_back({"an input box", [this] { EscInBox(dialogs, [] { platform::InputBox("Your call?"); }); }});
+    cases.push_back({"a file dialog", [this] { EscInBox(dialogs, [] { platform::CommonDialog().ShowOpen(); }); }});
+    cases.push_back({"a colour dialog", [this] { EscInBox(dialogs, [] { platform::CommonDialog().ShowColor(); }); }});
+    cases.push_back({"the CW set-up from Options > Transmit", [this] {
+                       OperatorScript operatorAtThePC;
+                       operatorAtThePC.When(
+                           "the set-up up", [this] { return QApplication::activeModalWidget() == cw.Widget(); },
+                           [this] {
+                             PressEscIn(cw.Widget());
+                             cw.Hide();
+                           });
+                       form.mnuCWSetup.Action()->trigger();
+                     }});
+    return cases;
+  }
+
+  // Starts the message; escThere runs while it goes out, between its first character and the next.
+  void Send(Sending sending, const std::function<void()>& escThere) {
+    switch (sending) {
+      case Sending::CWOnALine:
+      case Sending::KeyerDevice:
+        KeyCWOn(sending == Sending::CWOnALine ? CWLine::Rts : CWLine::KeyerDevice);
+        DuringTheMessage(escThere);
+        Press(Qt::Key_F1);
+        break;
+      case Sending::Voice:
+        Press(Qt::Key_F1);
+        ASSERT_EQ(PushToTalk(), "1");
+        escThere();
+        break;
+      case Sending::CodePractice: {
+        KeyCWOn(CWLine::Rts);
+        keying::frmCodePractice& practice = platform::Instance<keying::frmCodePractice>();
+        ShowActive(practice);
+        practice.Text1.SetText("TEST TEST");
+        DuringTheMessage(escThere);
+        QTest::mouseClick(practice.Command3.Widget(), Qt::LeftButton);
+        practice.Hide();
+        break;
+      }
+    }
+  }
+
+  // Nothing keyed after the character in progress, nothing left to key, the push-to-talk down.
+  void ExpectStopped(Sending sending) {
+    switch (sending) {
+      case Sending::CWOnALine:
+      case Sending::CodePractice:
+        EXPECT_EQ(KeyedCW(CWLine::Rts), "T");
+        break;
+      case Sending::KeyerDevice:
+        EXPECT_GE(KeyerDevice::cleared, 1) << "the device drops the text it holds";
+        EXPECT_EQ(KeyedCW(CWLine::KeyerDevice), "");
+        break;
+      case Sending::Voice:
+        EXPECT_FALSE(VoicePlaying());
+        EXPECT_EQ(PushToTalk(), "0");
+        break;
+    }
+    EXPECT_EQ(keying::CWSending, 0);
+    EXPECT_EQ(keying::CWBuffer, "");
+    EXPECT_FALSE(keying::TransmissionInProgress());
+  }
+
+  void EscInEveryWindowStops(Sending sending) {
+    for (const WindowCase& window : EveryWindowCase()) {
+      SCOPED_TRACE(window.what);
+      NextCase(sending == Sending::Voice ? "PH" : "CW");
+      Send(sending, window.escThere);
+      ExpectStopped(sending);
+      if (HasFailure()) break;  // one window's story is enough to read
+    }
+    EXPECT_EQ(walked, WindowClassesInSources()) << "every window is tried";
+  }
+
+  FakeHome home;  // the logo window's load makes the maker's folders
+  std::set<QString> walked;
+};
+
+// An Esc in any window, modal or not, a box, a set-up, the practice window, stops whatever is being
+// sent as the main window's does: a window added later falls under it unchanged.
+TEST_F(EscInEveryWindow, StopsCWOnALine) { EscInEveryWindowStops(Sending::CWOnALine); }
+TEST_F(EscInEveryWindow, StopsTheKeyerDevice) { EscInEveryWindowStops(Sending::KeyerDevice); }
+TEST_F(EscInEveryWindow, StopsAVoiceMessageAndDropsItsPushToTalk) { EscInEveryWindowStops(Sending::Voice); }
+TEST_F(EscInEveryWindow, StopsTheCodePracticeText) { EscInEveryWindowStops(Sending::CodePractice); }
 
 }  // namespace

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include "formtesting.h"
 #include "testbound.h"
@@ -97,70 +96,6 @@ TEST(Dialogs, BoxesWithLongPromptsFitTheScreenWithTheirButtons) {
   EXPECT_EQ(InputBox(prompt, "Refresh Rate Settings", "60000"), "60000");
   checkShownBox([](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Cancel)->click(); });
   EXPECT_EQ(MsgBox(prompt, MsgBoxStyle::YesNoCancel), MsgBoxResult::Cancel);
-}
-
-namespace {
-
-// The hook as the program registers it, counting its runs and whether the box had closed by then.
-struct EscapeHookRuns {
-  static inline int runs = 0;
-  static inline int withABoxOpen = 0;
-  static void Run() noexcept {
-    ++runs;
-    if (QApplication::activeModalWidget() != nullptr) ++withABoxOpen;
-  }
-};
-
-// The operator presses a key in the dialog once it is up, where the focus is in it.
-void PressInDialogOnceShown(Qt::Key key) {
-  QTimer::singleShot(1, [key] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (dialog == nullptr) return PressInDialogOnceShown(key);
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr && dialog->isAncestorOf(focus) ? focus : dialog, key);
-  });
-}
-
-}  // namespace
-
-// Esc means "stop" to the program as a whole: a box that comes up while a message is sent must not
-// take it for itself. The hook runs once the box has closed, whichever box; a button runs nothing.
-TEST(Dialogs, AnEscThatClosesABoxRunsTheRegisteredHookOnceItHasClosed) {
-  const DialogEscapeHook before = SetDialogEscapeHook(&EscapeHookRuns::Run);
-  const auto showFile = [] {
-    CommonDialog dialog;
-    dialog.ShowOpen();
-    EXPECT_EQ(dialog.FileName, "");
-  };
-  const auto showColour = [] {
-    CommonDialog dialog;
-    dialog.Color = 0x123456;
-    dialog.ShowColor();
-    EXPECT_EQ(dialog.Color, 0x123456);
-  };
-  const struct {
-    const char* what;
-    std::function<void()> show;
-    Qt::Key key;
-    int runs;
-  } cases[] = {
-      {"an OK box", [] { EXPECT_EQ(MsgBox("Invalid Comm Settings."), MsgBoxResult::OK); }, Qt::Key_Escape, 1},
-      {"a Yes/No/Cancel box", [] { EXPECT_EQ(MsgBox("Save?", MsgBoxStyle::YesNoCancel), MsgBoxResult::Cancel); },
-       Qt::Key_Escape, 1},
-      {"an input box", [] { EXPECT_EQ(InputBox("Your call?", "Call", "N0CALL"), ""); }, Qt::Key_Escape, 1},
-      {"a file dialog", showFile, Qt::Key_Escape, 1},
-      {"a colour dialog", showColour, Qt::Key_Escape, 1},
-      {"an OK box answered with Enter", [] { EXPECT_EQ(MsgBox("Done."), MsgBoxResult::OK); }, Qt::Key_Return, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EscapeHookRuns::runs = EscapeHookRuns::withABoxOpen = 0;
-    PressInDialogOnceShown(c.key);
-    c.show();
-    EXPECT_EQ(EscapeHookRuns::runs, c.runs);
-    EXPECT_EQ(EscapeHookRuns::withABoxOpen, 0);
-  }
-  SetDialogEscapeHook(before);
 }
 
 TEST(InputBox, CancelGivesEmptyTextAndEnterGivesTheDefault) {
