@@ -48,8 +48,10 @@ class ScriptedEndProgram {
 // handles. The signals that stop a program (SIGTSTP from Ctrl+Z, SIGTTIN, SIGTTOU) drop the lines
 // and then take the system's own action: the program stops, save where the system discards them
 // (a process group no job control can continue, as a program started by setsid or from a desktop
-// is in). Either way what was being sent is cut for good: `afterStop` runs from the event loop
-// once the program goes on, and nothing keys by itself meanwhile. SIGPIPE is ignored: a write to a
+// is in). Either way what the program keys itself is cut for good: nothing of it keys meanwhile,
+// and `afterStop` runs from the event loop once the program goes on. A keyer device keys on by
+// itself what it already holds while the program is stopped, until `afterStop` has it drop the
+// rest. SIGPIPE is ignored: a write to a
 // pipe or socket whose reader is gone fails with EPIPE and the program goes on. The earlier
 // handling of every signal, and the thread's earlier signal stack, come back when it goes. GUI
 // thread; one at a time.
