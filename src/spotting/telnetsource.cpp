@@ -99,7 +99,7 @@ void PacketSpotfrm::Winsock1_DataArrival(std::int32_t) {
 // the spots are the read's whole DX lines, a line split across reads taken once it is whole.
 void PacketSpotfrm::TakeTelnetText(const QString& chunk) {
   if (chunk.isEmpty()) return;
-  TakeLoginStep(TelnetLogin.TextArrived());
+  TakeLoginStep(TelnetLogin.TextArrived(chunk));
   const bool dxOnly = chkDX.Value() != 0;
   if (!dxOnly) ShowTelnetText(chunk);
   TelnetLines.Append(chunk);

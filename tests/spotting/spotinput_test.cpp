@@ -633,6 +633,10 @@ TEST_F(ClusterLoginTest, ANodeConnectedAgainIsSentTheOperatorsLoginAndTheSpotsAr
       {"an empty Enter, the call, then a spot", "login: ", {"", "Q1ABC", "DX 144300 Q9XYZ"}, "Q1ABC\r\n"},
       {"pasted after a line break, with the password", "login: ", {"\r\nQ1ABC\r\nsecret"}, "Q1ABC\r\n", true},
       {"pasted with line feeds alone", "login: ", {"Q1ABC\nsecret\n"}, "Q1ABC\n", true},
+      {"a call in lower case with an SSID, before any prompt", "", {"q1abc-15"}, "q1abc-15\r\n"},
+      {"a call with a prefix and a suffix, before any prompt", "", {"Q2/Q1ABC/P"}, "Q2/Q1ABC/P\r\n"},
+      {"a name that is no call, at a prompt for a call sign", "callsign? ", {"guest"}, "guest\r\n"},
+      {"a spot at the prompt, then the call", "login: ", {"DX 144300 Q9XYZ", "Q1ABC-2"}, "Q1ABC-2\r\n"},
   };
   int spots = 0;
   for (const auto& c : cases) {
@@ -665,6 +669,102 @@ TEST_F(ClusterLoginTest, ANodeConnectedAgainIsSentTheOperatorsLoginAndTheSpotsAr
     EXPECT_FALSE(w.Visible());
     EXPECT_EQ(dialogs.Beeps(), 0);
     ShowActive(w);
+    Click(w.Command2);
+  }
+}
+
+// A node that prompts in several writes, the login going at the first: the rest of the prompt,
+// up to its line end if it has one, is no answer, and a node that stops there leaves the spots
+// down. They are back at the node's text on a line after that.
+TEST_F(ClusterLoginTest, TheRestOfAPromptSentInPartsIsNoAnswer) {
+  const QString design = form.Caption();
+  const struct {
+    const char* way;
+    std::vector<QByteArray> parts;
+  } cases[] = {
+      {"two writes between words", {"Please enter ", "your call: "}},
+      {"two writes inside a word", {"Please ent", "er your call: "}},
+      {"three writes", {"log", "in", ": "}},
+      {"its CR LF in a write of its own", {"Please enter your call:", "\r\n"}},
+      {"its LF in a write of its own", {"Please enter your call:", "\n"}},
+      {"a greeting line, then the prompt", {"Welcome to Q9NODE\r\n", "Please enter your call: "}},
+  };
+  int spots = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    const QString call = QString("Q%1BACK").arg(++spots);
+    node.prompt = c.parts.front();
+    for (std::size_t i = 1; i < c.parts.size(); ++i) node.prompt += c.parts[i];
+    node.holdPrompt = false;
+    node.holdAnswer = false;
+    PacketSpotfrm& w = LoggedInAndHidden({"Q1ABC"});
+    NodeGone(w);
+    ASSERT_TRUE(node.Listen());
+    node.holdPrompt = true;
+    node.holdAnswer = true;
+    node.Spot(QByteArray::fromStdString(DxLine("144200.0", call.toLatin1().constData())));
+    ConnectedAgain(w);
+    node.Send(c.parts.front());
+    ASSERT_TRUE(node.WaitForLogin());
+    QByteArray shown = c.parts.front();
+    for (std::size_t i = 1; i < c.parts.size(); ++i) {
+      node.Send(c.parts[i]);
+      shown += c.parts[i];
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.ReceivedText.Text().endsWith(QString::fromLatin1(shown)); },
+                                  kBoundMs));
+      EXPECT_TRUE(SpotsDown()) << "after part " << i + 1;
+    }
+    EXPECT_EQ(node.Received(), "Q1ABC\r\n");
+
+    node.Answer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SpotCount() == spots; }, kBoundMs));
+    EXPECT_EQ(form.Caption(), design);
+    ShowActive(w);
+    Click(w.Command2);
+  }
+}
+
+// The first lines the operator sent to a node that asks for no login, a spot or a command, go
+// once: connected again, the node is sent nothing, and its first text is the spots back.
+TEST_F(ClusterLoginTest, ASpotOrACommandIsNeverSentAgain) {
+  const QString design = form.Caption();
+  const QByteArray callingSpot = QByteArray::fromStdString(DxLine("144174.0", "Q7CQ", "calling CQ"));
+  const struct {
+    const char* way;
+    QByteArray prompt;
+    std::vector<const char*> sent;
+  } cases[] = {
+      {"a spot", "", {"DX 144300 Q9XYZ"}},
+      {"a spot in lower case", "", {"dx 144300 q9xyz up 2"}},
+      {"a command", "", {"sh/dx"}},
+      {"a command with letters and digits", "", {"sh/dx/10"}},
+      {"commands with blanks", "", {"set/name Bob", "sh/dx 5"}},
+      {"a command after the node's greeting", "Welcome to Q9NODE\r\n", {"sh/dx"}},
+      {"a command after a spot of someone calling", callingSpot, {"sh/dx"}},
+  };
+  int cased = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    const QString call = QString("Q%1BACK").arg(++cased);
+    node.prompt = c.prompt;
+    node.holdPrompt = false;
+    node.holdAnswer = false;
+    PacketSpotfrm& w = LoggedInAndHidden(c.sent);
+    NodeGone(w);
+    ASSERT_TRUE(node.Listen());
+    node.holdPrompt = true;
+    ConnectedAgain(w);
+    EXPECT_TRUE(SpotsDown());
+    node.Prompt();
+    node.Send(QByteArray::fromStdString(DxLine("144200.0", call.toLatin1().constData())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SpotRows().value(0) == call + " 144.2"; }, kBoundMs));
+    EXPECT_EQ(form.Caption(), design);
+
+    // What the operator sends now comes after anything the window sent at the connection.
+    ShowActive(w);
+    Type(w, "sh/wwv");
+    ASSERT_TRUE(node.WaitForLogin());
+    EXPECT_EQ(node.Received(), "sh/wwv\r\n");
     Click(w.Command2);
   }
 }
