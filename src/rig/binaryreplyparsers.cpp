@@ -74,6 +74,22 @@ RigReading ParseStatusBlock(const QByteArray& reply, qsizetype firstDigit, qsize
   return reading;
 }
 
+// The 890 and 990 are HF transceivers: they tune 0.1 to 30 MHz, the bound their blocks are held
+// to. A block carries no marker and no check, so another family's text or line noise reads as one;
+// the digits and letters of a text put 0x30 or more in the frequency field's first byte, 31.5 MHz
+// or more, outside the rig's range.
+constexpr double kHfLowestMegahertz = 0.1;
+constexpr double kHfHighestMegahertz = 30.0;
+
+// A block of the 890 or 990 is taken whole or not at all: a frequency the rig can tune, and a mode
+// digit that is one of its modes.
+RigReading HfStatusBlock(const RigReading& block) {
+  const bool tunable = block.frequency && *block.frequency >= kHfLowestMegahertz &&
+                       *block.frequency <= kHfHighestMegahertz;
+  if (!tunable || !block.mode) return {};
+  return block;
+}
+
 // The 757's mode byte reads as a decimal number up to its first letter: "0A" is 0, "A0" is 0.
 int LeadingDecimal(const QString& digits) {
   int value = 0;
@@ -140,7 +156,7 @@ RigReading ParseYaesuReply(const QByteArray& reply) {
 }
 
 RigReading ParseYaesu890(const QByteArray& reply) {
-  return ParseStatusBlock(reply, 5, 10, kTenHzPerMegahertz, StatusBlockMode);
+  return HfStatusBlock(ParseStatusBlock(reply, 5, 10, kTenHzPerMegahertz, StatusBlockMode));
 }
 
 RigReading ParseYaesu1000(const QByteArray& reply) {
@@ -148,7 +164,7 @@ RigReading ParseYaesu1000(const QByteArray& reply) {
 }
 
 RigReading ParseYaesu990(const QByteArray& reply) {
-  return ParseStatusBlock(reply, 3, 8, kTenHzPerMegahertz, StatusBlockMode);
+  return HfStatusBlock(ParseStatusBlock(reply, 3, 8, kTenHzPerMegahertz, StatusBlockMode));
 }
 
 RigReading ParseYaesu920(const QByteArray& reply) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/errors.h"
 #include "rig/rigfamily.h"
 
 namespace rig {
@@ -42,12 +43,20 @@ RigReading ParseFTdx9000Reply(const QByteArray& reply, const QString& frequencyC
 RigReading ParseOrionFrequency(const QByteArray& reply);
 // "@RMM3": "CW" for 2 or 3, "PH" for anything else. Sets the mode.
 RigReading ParseOrionMode(const QByteArray& reply);
+// What ReadPegasusFile throws for a regular file whose text does not hold its two values whole:
+// empty, cut short, or no number where the frequency stands. The control program rewriting the
+// file in place leaves it so for a moment.
+class PegasusFileNotWhole : public platform::RuntimeError {
+ public:
+  using RuntimeError::RuntimeError;
+};
+
 // The exchange file "PEGASUS.OUT" in platform::PegasusFolder(): the frequency in MHz, then the
 // mode text ("CW" as it is, "" as it is, any other text "PH"), separated by a comma or a line
 // end. A file that is not there (yet) gives nothing. One that is there but cannot be taken
 // whole throws RuntimeError and gives nothing at all: no regular file (a FIFO, a device, a
-// folder), larger than MaxPegasusOutBytes, unreadable, or cut short (no frequency, no mode, or a
-// quote left open).
+// folder), larger than MaxPegasusOutBytes or unreadable; PegasusFileNotWhole when it is cut
+// short (no frequency, no mode, or a quote left open).
 RigReading ReadPegasusFile();
 // The exchange file holds two short values; anything longer is not the control program's.
 inline constexpr qint64 MaxPegasusOutBytes = 1024;
@@ -68,7 +77,9 @@ RigReading ParseYaesuReply(const QByteArray& reply);
 // Status blocks of at least 5 bytes: a binary frequency field (bytes 3-5 of 10 Hz; 1000: low
 // digit of byte 2 to high digit of byte 5; 990: bytes 2-4; 920: bytes 2-5 of 1 Hz), then the
 // mode in the low digit of byte 8 when the block reaches it (890, 1000, 990: 2 "CW"; 0, 1, 3-7
-// "PH"; 920: 1 "CW", any other "PH").
+// "PH"; 920: 1 "CW", any other "PH"). The 890 and 990 take a block only whole: it reaches its
+// mode digit, the digit is a mode, and the frequency lies within the rig's 0.1 to 30 MHz; any
+// other gives nothing.
 RigReading ParseYaesu890(const QByteArray& reply);
 RigReading ParseYaesu1000(const QByteArray& reply);
 RigReading ParseYaesu990(const QByteArray& reply);

@@ -536,8 +536,10 @@ void RigControlfrm::StopWaitingForRigPort() {
 void RigControlfrm::ForgetReading() {
   RigFrequency = 0;
   RigMode.clear();
+  unconfirmedFrequency_.reset();
   lblFreq.SetCaption(NoResponse);
   lblMode.SetCaption(NoResponse);
+  answerAwaitedSince_.reset();
 }
 
 // One tick at once, then the timer's at the chosen rate, unless that tick found the device gone.
@@ -624,9 +626,11 @@ void RigControlfrm::SendFrequencyCommand(const FrequencyCommand& command, double
 }
 
 // Polling goes on after a change, failed or not, unless End Test or a new setting stopped it
-// meanwhile.
+// meanwhile. The rig was not asked during the change: its answer is awaited from now.
 void RigControlfrm::ResumePolling() {
-  if (Label2.Visible()) tmrGetData.SetEnabled(true);
+  if (!Label2.Visible()) return;
+  answerAwaitedSince_.reset();
+  tmrGetData.SetEnabled(true);
 }
 
 // Sent between poll ticks when the tune panel calls it: polling goes on.

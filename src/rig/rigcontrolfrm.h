@@ -2,6 +2,7 @@
 
 #include "platform/controlarray.h"
 #include "platform/controls.h"
+#include "platform/errors.h"
 #include "platform/form.h"
 #include "platform/optiongroups.h"
 #include "platform/serialoptions.h"
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace rig {
@@ -174,6 +176,10 @@ class RigControlfrm : public platform::Form {
   void WaitForOutputDrain();
   void PauseMs(float milliseconds);
 
+  // What a read tick made of the rig's answer: nothing valid, a valid block whose changed
+  // frequency awaits the next block's agreement, or a reading taken.
+  enum class AnswerRead { Invalid, Unconfirmed, Taken };
+
   // The poll loop's steps, in rigpollloop.cpp.
   void SendTick();
   void WritePollCommands();
@@ -181,7 +187,13 @@ class RigControlfrm : public platform::Form {
   void ReadTick();
   RigReading ParseReply(RigFamily family);
   RigReading ReadExchangeFile();
-  bool TakeReading(const RigReading& reading);
+  void RereadExchangeFileShortly();
+  void RefuseExchangeFile(const platform::RuntimeError& error);
+  AnswerRead TakeReading(const RigReading& reading);
+  bool FrequencyAgreed(double megahertz);
+  void FollowReading();
+  void ForgetReadingOfAnAnswerlessRig();
+  std::uint32_t AnswerlessLimitMs() const;
   void ShowReading();
   void ShowUnprocessedReply();
   void HandOnToMainWindow();
@@ -189,6 +201,11 @@ class RigControlfrm : public platform::Form {
   QString lastTickFault_;  // traced once, until a tick runs through again
   bool lossShown_ = false;  // the box of a lost rig port or exchange file is open
   bool exchangeFileRefused_ = false;  // the Pegasus's PEGASUS.OUT is there but cannot be taken
+  bool exchangeFileRereadDue_ = false;  // a PEGASUS.OUT found cut is read again before it is refused
+  std::optional<double> unconfirmedFrequency_;  // a changed frequency, until the next block agrees
+  // platform::TimeGetTime of the last valid answer; none until the next read tick, after a start,
+  // a loss or a frequency change, when the rig was not asked meanwhile.
+  std::optional<std::uint32_t> answerAwaitedSince_;
 };
 
 }  // namespace rig

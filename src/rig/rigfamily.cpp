@@ -26,4 +26,6 @@ bool IsCiv(RigFamily family) {
   return family == RigFamily::Icom || family == RigFamily::Icom735 || family == RigFamily::OmniVI;
 }
 
+bool NeedsAgreeingBlocks(RigFamily family) { return family == RigFamily::Yaesu890 || family == RigFamily::Yaesu990; }
+
 }  // namespace rig

@@ -3,6 +3,8 @@
 #include "rig/rigcontrolfrm.h"
 
 #include "app/form1.h"
+#include "platform/clock.h"
+#include "platform/deadline.h"
 #include "platform/dialogs.h"
 #include "platform/environment.h"
 #include "platform/errors.h"
@@ -43,6 +45,14 @@ constexpr std::array<SubBand, 19> SubBands{{
     {24.93f, 24.99f, "PH"},  {28.0f, 28.3f, "CW"},    {28.3f, 29.7f, "PH"},     {50.0f, 50.1f, "CW"},
     {50.1f, 54.0f, "PH"},    {144.0f, 144.1f, "CW"},  {144.1f, 148.0f, "PH"},
 }};
+
+// A rig is taken for lost after this long without a valid answer, and never within three polls
+// (two ticks each), so that one answer missed at a slow rate does not blank the display.
+constexpr std::uint32_t AnswerlessMs = 3000;
+constexpr std::uint32_t AnswerlessPolls = 3;
+// Long enough for the control program to finish rewriting its exchange file, short enough that
+// the operator is told at once of one that stays cut.
+constexpr int ExchangeFileRereadMs = 200;
 
 // Two parsers' readings of one reply, the second's values counting last.
 RigReading Together(RigReading first, const RigReading& second) {
@@ -135,23 +145,49 @@ void RigControlfrm::WriteOneCommandAlternately(int minimumLength, const std::fun
 
 // Only what has arrived by now is read; the rest of a slow answer comes with the next one. A
 // reply that tells nothing (noise, a cut answer, another rig's) is only shown as it came: the
-// values held stay, and the main window is left alone.
+// values held stay, and the main window is left alone, until no valid answer has come for as long
+// as a loss takes to notice.
 void RigControlfrm::ReadTick() {
   const RigFamily family = FamilyOf(RigType);
   const bool pegasus = family == F::Pegasus;
   if (!pegasus) ReplyBuffer = comComm1.Input();
+  AnswerRead answer = AnswerRead::Invalid;
   if (!ReplyBuffer.isEmpty() || pegasus) {
-    const bool told = TakeReading(ParseReply(family));
-    if (told) {
-      StopWaitingForRigPort();  // after a loss, the rig is followed again from its first valid answer
-      if (OptFreq.Value()) ModeFromFrequency();
-      if (Visible()) ShowReading();
-      HandOnToMainWindow();
-    }
+    answer = TakeReading(ParseReply(family));
+    if (answer == AnswerRead::Taken) FollowReading();
     if (Visible()) ShowUnprocessedReply();
+  }
+  if (answer == AnswerRead::Invalid) {
+    ForgetReadingOfAnAnswerlessRig();
+  } else {
+    answerAwaitedSince_ = platform::TimeGetTime();
   }
   ReplyBuffer.clear();
   AwaitingReply = 0;
+}
+
+// After a loss, the rig is followed again from its first valid answer.
+void RigControlfrm::FollowReading() {
+  StopWaitingForRigPort();
+  if (OptFreq.Value()) ModeFromFrequency();
+  if (Visible()) ShowReading();
+  HandOnToMainWindow();
+}
+
+// A rig that answers nothing valid, silence, noise or another rig's answers, is shown as after a
+// loss once a loss would have been noticed: what it told before is no longer current.
+void RigControlfrm::ForgetReadingOfAnAnswerlessRig() {
+  const std::uint32_t now = platform::TimeGetTime();
+  if (!answerAwaitedSince_) {
+    answerAwaitedSince_ = now;
+  } else if (now - *answerAwaitedSince_ >= AnswerlessLimitMs()) {
+    ForgetReading();
+  }
+}
+
+std::uint32_t RigControlfrm::AnswerlessLimitMs() const {
+  const auto poll = static_cast<std::uint32_t>(2 * std::max(tmrGetData.Interval(), 0));
+  return std::max(AnswerlessMs, AnswerlessPolls * poll);
 }
 
 RigReading RigControlfrm::ParseReply(RigFamily family) {
@@ -182,35 +218,72 @@ RigReading RigControlfrm::ParseReply(RigFamily family) {
 }
 
 // A PEGASUS.OUT that is there but cannot be taken is the Pegasus's garbage: like a lost port, it
-// leaves nothing told before shown or handed on, and it is named once, until it reads again.
+// leaves nothing told before shown or handed on, and it is named once, until it reads again. One
+// found cut may be caught mid-rewrite: it tells nothing on this tick and is read again shortly.
 RigReading RigControlfrm::ReadExchangeFile() {
   try {
     const RigReading reading = ReadPegasusFile();
     exchangeFileRefused_ = false;
     return reading;
+  } catch (const PegasusFileNotWhole&) {
+    if (!exchangeFileRefused_) RereadExchangeFileShortly();
+    return {};
   } catch (const platform::RuntimeError& error) {
-    if (exchangeFileRefused_) return {};
-    exchangeFileRefused_ = true;
-    platform::TraceError(lcRig, error);
-    ForgetReading();
-    const QString prompt = QStringLiteral("The rig's exchange file could not be read: ") + error.Description() +
-                           QStringLiteral("  ") + platform::PegasusFolder() + QStringLiteral("/PEGASUS.OUT");
-    ReportLossOnce([prompt] {
-      platform::MsgBox(prompt, platform::MsgBoxStyle::OKOnly, QStringLiteral("Error Reading Frequency"));
-    });
+    RefuseExchangeFile(error);
     return {};
   }
 }
 
+// From the event loop, not a wait in the tick: polling goes on meanwhile, and a read tick that
+// finds the file whole takes it. The file is refused only when it is still not whole then.
+void RigControlfrm::RereadExchangeFileShortly() {
+  if (exchangeFileRereadDue_) return;
+  exchangeFileRereadDue_ = true;
+  platform::AtClockTime(Widget(), platform::Now().addMSecs(ExchangeFileRereadMs), [this] {
+    exchangeFileRereadDue_ = false;
+    if (!Label2.Visible() || FamilyOf(RigType) != F::Pegasus) return;  // polling stopped meanwhile
+    try {
+      ReadPegasusFile();
+    } catch (const platform::RuntimeError& error) {
+      RefuseExchangeFile(error);
+    }
+  });
+}
+
+void RigControlfrm::RefuseExchangeFile(const platform::RuntimeError& error) {
+  if (exchangeFileRefused_) return;
+  exchangeFileRefused_ = true;
+  platform::TraceError(lcRig, error);
+  ForgetReading();
+  const QString prompt = QStringLiteral("The rig's exchange file could not be read: ") + error.Description() +
+                         QStringLiteral("  ") + platform::PegasusFolder() + QStringLiteral("/PEGASUS.OUT");
+  ReportLossOnce([prompt] {
+    platform::MsgBox(prompt, platform::MsgBoxStyle::OKOnly, QStringLiteral("Error Reading Frequency"));
+  });
+}
+
 // What the reply did not tell stays as held from earlier ticks. A rig is never on 0 Hz: a reading
 // of it is noise, and tells nothing.
-bool RigControlfrm::TakeReading(const RigReading& reading) {
-  if (reading.frequency && !(*reading.frequency > 0)) return false;
-  if (!reading.frequency && !reading.mode) return false;
+RigControlfrm::AnswerRead RigControlfrm::TakeReading(const RigReading& reading) {
+  if (reading.frequency && !(*reading.frequency > 0)) return AnswerRead::Invalid;
+  if (!reading.frequency && !reading.mode) return AnswerRead::Invalid;
+  if (reading.frequency && !FrequencyAgreed(*reading.frequency)) return AnswerRead::Unconfirmed;
   if (reading.frequency) RigFrequency = *reading.frequency;
   if (reading.mode) RigMode = *reading.mode;
   if (reading.kenwoodVfo) KenwoodVfo = *reading.kenwoodVfo;
-  return true;
+  return AnswerRead::Taken;
+}
+
+// The held frequency passes at once; a changed one of a rig whose blocks carry no check waits for
+// the next valid block to show it again, and nothing of the block that changed it is taken. So a
+// block of noise that passes for one never moves the log, and one between two good blocks is
+// forgotten.
+bool RigControlfrm::FrequencyAgreed(double megahertz) {
+  const bool agreed = megahertz == RigFrequency || !NeedsAgreeingBlocks(FamilyOf(RigType)) ||
+                      unconfirmedFrequency_ == megahertz;
+  unconfirmedFrequency_.reset();
+  if (!agreed) unconfirmedFrequency_ = megahertz;
+  return agreed;
 }
 
 void RigControlfrm::ShowReading() {

@@ -108,12 +108,12 @@ RigReading ReadPegasusFile() {
     throw;
   }
   platform::QuotedTextReader file = platform::QuotedTextReader::FromBytes(content);
-  if (file.AtEnd()) throw platform::RuntimeError(QStringLiteral("Input past end of file"), 62);
+  if (file.AtEnd()) throw PegasusFileNotWhole(QStringLiteral("Input past end of file"), 62);
   const std::optional<double> megahertz = ReceivedNumber(file.Next());
-  if (!megahertz) throw platform::RuntimeError(QStringLiteral("Type mismatch"), 13);
+  if (!megahertz) throw PegasusFileNotWhole(QStringLiteral("Type mismatch"), 13);
   const QString mode = file.Next();
   if (file.ReadPastEnd() || file.LastQuoteUnclosed()) {
-    throw platform::RuntimeError(QStringLiteral("Input past end of file"), 62);
+    throw PegasusFileNotWhole(QStringLiteral("Input past end of file"), 62);
   }
   RigReading reading;
   reading.frequency = *megahertz;

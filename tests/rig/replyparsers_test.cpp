@@ -180,24 +180,47 @@ TEST(BinaryReplies, YaesuFiveByteReply) {
                                   });
 }
 
+// The 890 and 990 read the same block, the frequency one byte further on in the 890's. A block
+// is taken whole, a frequency the rig tunes and a mode, or not at all.
+TEST(BinaryReplies, YaesuHfStatusBlocksOnlyWhole) {
+  const struct {
+    const char* frequencyBytes;  // the 3 bytes of 10 Hz
+    const char* modeByte;        // byte 8; nullptr: the block ends before it
+    std::string reading;
+  } cases[] = {
+      {"2B 73 0C", "02", "28.475 CW"},
+      {"2B 73 0C", "05", "28.475 PH"},
+      {"2B 73 0C", "F0", "28.475 PH"},  // the mode is the byte's low digit
+      {"2B 73 0C", "08", "- -"},        // no mode of the rig's
+      {"2B 73 0C", "0A", "- -"},
+      {"2B 73 0C", nullptr, "- -"},
+      {"00 27 10", "02", "0.1 CW"},  // the rig's lowest frequency
+      {"00 27 0F", "02", "- -"},
+      {"2D C6 C0", "02", "30 CW"},  // and its highest
+      {"2D C6 C1", "02", "- -"},
+      {"00 00 00", "02", "- -"},
+      {"30 30 30", "02", "- -"},  // digits of a text: 31.58064 MHz
+      {"F8 FF 3D", "01", "- -"},  // noise: 163.18269 MHz
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.frequencyBytes) + " / " + (c.modeByte ? c.modeByte : "none"));
+    const QByteArray frequency = Bytes(c.frequencyBytes);
+    const QByteArray mode = c.modeByte ? Bytes(c.modeByte) + Bytes("00 00") : QByteArray();
+    EXPECT_EQ(ReadingText(ParseYaesu890(Bytes("00 00") + frequency + Bytes("00 00") + mode)), c.reading);
+    EXPECT_EQ(ReadingText(ParseYaesu990(Bytes("00") + frequency + Bytes("00 00 00") + mode)), c.reading);
+  }
+  // Another family's answers: a Kenwood's reads as 31.58064 MHz in the 890's block, 42.72176 in
+  // the 990's, both in CW.
+  for (const Parser& parse : {Parser(ParseYaesu890), Parser(ParseYaesu990)}) {
+    ExpectReadings(parse, {{"FA00014250000;", "- -"}, {"IF00014250000;", "- -"}, {"FA00014250000;MD3;", "- -"}});
+  }
+}
+
 TEST(BinaryReplies, YaesuStatusBlocks) {
-  ExpectReadings(ParseYaesu890, {
-                                    {Bytes("00 00 2B 73 0C 00 00 02 00"), "28.475 CW"},
-                                    {Bytes("00 00 2B 73 0C 00 00 05"), "28.475 PH"},
-                                    {Bytes("00 00 2B 73 0C 00 00 08"), "28.475 -"},
-                                    {Bytes("00 00 2B 73 0C 00 00 0A"), "28.475 -"},
-                                    {Bytes("00 00 2B 73 0C 00 00"), "28.475 -"},
-                                    {Bytes("00 00 2B 73 0C"), "28.475 -"},
-                                    {Bytes("00 00 2B 73"), "- -"},
-                                });
   ExpectReadings(ParseYaesu1000, {
                                      {Bytes("00 02 B7 30 C0 00 00 02"), "28.475 CW"},
                                      {Bytes("FF F2 B7 30 CF FF FF F0"), "28.475 PH"},
                                  });
-  ExpectReadings(ParseYaesu990, {
-                                    {Bytes("00 2B 73 0C 00 00 00 02"), "28.475 CW"},
-                                    {Bytes("00 15 B8 8C 00 00 00 01"), "14.235 PH"},
-                                });
   ExpectReadings(ParseYaesu920, {
                                     {Bytes("00 01 B2 7E 78 00 00 01"), "28.475 CW"},
                                     {Bytes("00 01 B2 7E 78 00 00 02"), "28.475 PH"},

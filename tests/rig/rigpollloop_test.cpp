@@ -4,6 +4,8 @@
 #include "app/form1.h"
 #include "app/globals.h"
 #include "logging/globals.h"
+#include "platform/clock.h"
+#include "platform/deadline.h"
 #include "rig/globals.h"
 
 #include <QCoreApplication>
@@ -13,9 +15,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "answeringrig.h"
@@ -87,6 +91,28 @@ class RigPollLoop : public RigWindowTest {
         << received.toHex(' ').toStdString();
     return received;
   }
+  // The clock stands still but where the test moves it: how long the rig has answered nothing is
+  // the test's to say.
+  static void UseFakeClock() { platform::Clock::SetFake(QDateTime(QDate(2024, 6, 8), QTime(18, 0)), -4); }
+
+  using Answers = QList<std::pair<QByteArray, QByteArray>>;  // request, reply; an empty reply: none
+  static int ReplyBytes(const Answers& answers) {
+    int bytes = 0;
+    for (const auto& [request, reply] : answers) bytes += static_cast<int>(reply.size());
+    return bytes;
+  }
+  // The rig chosen and polled by ticks, its first poll answered so and read.
+  void StartAnswered(RigControlfrm& w, const QString& rigName, const Answers& answers) {
+    for (const auto& [request, reply] : answers) rig().Answer(request, reply);
+    StartTicking(w, rigName);
+    ReadTickAfter(w, ReplyBytes(answers));
+  }
+  // One more poll answered so: its send tick, then its read tick once the replies have arrived.
+  void PollAnswered(RigControlfrm& w, const Answers& answers) {
+    for (const auto& [request, reply] : answers) rig().Answer(request, reply);
+    Tick(w);
+    ReadTickAfter(w, ReplyBytes(answers));
+  }
   static void TypeCommand(platform::TextBox& box, const QString& command) {
     QTest::mouseClick(box.Widget(), Qt::LeftButton);
     QTest::keyClick(box.Widget(), Qt::Key_A, Qt::ControlModifier);
@@ -129,10 +155,11 @@ QList<FamilyCase> FamilyCases() {
       {"Yaesu", {{Hex("0000000003"), Hex("1442000002")}}, "144.20000", "144 MHz CW"},
       {"Yaesu 757 GX II", {{Hex("0000000010"), Hex("0000000000" "00004214" "02")}}, "144.20000", "144 MHz CW"},
       // 14420000 tens of Hz is DC0820 in hex; the mode in the low digit of byte 8.
-      {"Yaesu 890", {{Hex("0000000210"), Hex("0000DC0820000002")}}, "144.20000", "144 MHz CW"},
       {"Yaesu 1000", {{Hex("0000000210"), Hex("000DC08200000002")}}, "144.20000", "144 MHz CW"},
-      {"Yaesu 990", {{Hex("0000000210"), Hex("00DC082000000002")}}, "144.20000", "144 MHz CW"},
-      {"Yaesu 1000 D", {{Hex("0000000210"), Hex("00DC082000000002")}}, "144.20000", "144 MHz CW"},
+      // HF rigs: 2847500 tens of Hz is 2B730C. No band of the log lies there: the mode follows.
+      {"Yaesu 890", {{Hex("0000000210"), Hex("00002B730C000002")}}, "28.47500", "10 GHz CW"},
+      {"Yaesu 990", {{Hex("0000000210"), Hex("002B730C00000002")}}, "28.47500", "10 GHz CW"},
+      {"Yaesu 1000 D", {{Hex("0000000210"), Hex("002B730C00000002")}}, "28.47500", "10 GHz CW"},
       // 432100000 Hz is 19C152A0 in hex; 1 is CW here.
       {"Yaesu 920", {{Hex("0000000210"), Hex("0019C152A0000001")}}, "432.10000", "432 MHz CW"},
       // 144200000 Hz is 08985140 in hex.
@@ -342,6 +369,7 @@ TEST_F(RigPollLoop, AReplySplitAcrossTwoReadTicksIsTakenWhenWhole) {
 }
 
 TEST_F(RigPollLoop, ASilentRigLeavesTheLabelsAndHandsNothingOn) {
+  UseFakeClock();  // the values stay for as long as a loss takes to notice
   rig().Answer("FA;", "FA00144200000;");
   RigControlfrm& w = OpenWindow();
   StartTicking(w, "Kenwood");
@@ -377,6 +405,7 @@ const NothingThatReads kAnswersOfOtherRigs[] = {
 };
 
 TEST_F(RigPollLoop, AnAnswerThatTellsNothingIsShownUnprocessedAndHandsNothingOnNorDoesTestAgain) {
+  UseFakeClock();  // the values stay for as long as a loss takes to notice
   for (const NothingThatReads& c : kAnswersOfOtherRigs) {
     SCOPED_TRACE(c.what);
     platform::UnloadIfLoaded<RigControlfrm>();
@@ -408,6 +437,7 @@ TEST_F(RigPollLoop, AnAnswerThatTellsNothingIsShownUnprocessedAndHandsNothingOnN
 // The binary families have no markers: a device that sends zeros, or a Kenwood's text, must not
 // read as a frequency or a mode.
 TEST_F(RigPollLoop, ABinaryRigsAnswerThatTellsNothingLeavesTheReadingAndTheMainWindow) {
+  UseFakeClock();  // the values stay for as long as a loss takes to notice
   const struct {
     const char* rig;
     QByteArray poll;
@@ -580,6 +610,170 @@ TEST_F(RigPulledOut, BackAnsweringNothingThatReadsTheWindowShowsNoResponseUntilT
     EXPECT_TRUE(QTest::qWaitFor([&] { return FollowedOnSixMetres(w); }, kBoundMs))
         << MainShows().toStdString() << ", " << w.Label2.Caption().toStdString();
   }
+}
+
+// The 890 and 990 answer their poll with a status block that carries no marker and no check.
+class HfStatusBlockRig : public RigPollLoop {
+ protected:
+  static constexpr const char* kRigs[] = {"Yaesu 890", "Yaesu 990"};
+  static constexpr std::uint8_t kCw = 0x02;
+  static constexpr std::uint8_t kPhone = 0x01;
+
+  // A block on a frequency in 10 Hz units, in the 890's bytes 3-5 or the 990's 2-4, and a mode
+  // in byte 8.
+  static QByteArray Block(const QString& rigName, std::uint32_t tensOfHertz, std::uint8_t mode) {
+    QByteArray block(rigName == "Yaesu 890" ? 2 : 1, '\0');
+    for (const int shift : {16, 8, 0}) block += static_cast<char>((tensOfHertz >> shift) & 0xFF);
+    block += QByteArray(7 - block.size(), '\0');
+    return block + static_cast<char>(mode) + QByteArray(2, '\0');
+  }
+  static Answers Answering(const QByteArray& reply) { return {{Hex("0000000210"), reply}}; }
+  // Whether the rig window and the main window show the rig on `shown` MHz in `mode`.
+  static bool Follows(const RigControlfrm& w, const char* shown, const char* mode) {
+    return w.lblFreq.Caption() == shown && w.lblMode.Caption() == mode && MainShows() == QString("10 GHz ") + mode;
+  }
+};
+
+TEST_F(HfStatusBlockRig, OneBlockOfANewFrequencyMovesNothingAndTwoAgreeingBlocksDo) {
+  UseFakeClock();
+  for (const char* rigName : kRigs) {
+    SCOPED_TRACE(rigName);
+    platform::UnloadIfLoaded<RigControlfrm>();
+    LogOn("10 G", "PH");
+    const QByteArray on14 = Block(rigName, 1423500, kCw);
+    const QByteArray on28 = Block(rigName, 2847500, kPhone);
+    RigControlfrm& w = OpenWindow();
+    StartAnswered(w, rigName, Answering(on14));
+    EXPECT_EQ(w.lblFreq.Caption(), "No Response") << "the first block awaits the next one too";
+    EXPECT_EQ(MainShows(), "10 GHz PH");
+    PollAnswered(w, Answering(on14));
+    EXPECT_TRUE(Follows(w, "14.23500", "CW"));
+
+    for (const QByteArray& block : {on28, on14, on28}) {  // a glitch between good blocks, twice
+      PollAnswered(w, Answering(block));
+      EXPECT_TRUE(Follows(w, "14.23500", "CW")) << block.toHex(' ').toStdString();
+    }
+    PollAnswered(w, Answering(on28));
+    EXPECT_TRUE(Follows(w, "28.47500", "PH"));
+    PollAnswered(w, Answering(Block(rigName, 2847500, kCw)));
+    EXPECT_TRUE(Follows(w, "28.47500", "CW")) << "a new mode on the held frequency is taken at once";
+    EXPECT_EQ(w.Label2.Caption(), "Polling Rig");
+  }
+}
+
+// What the tester's line carried with an 890 or 990 chosen: nothing of it reads as the rig, even
+// when it comes again and again.
+TEST_F(HfStatusBlockRig, AnotherFamilysAnswersAndLineNoiseLeaveTheReadingAndTheMainWindow) {
+  UseFakeClock();
+  std::mt19937 random(890);
+  for (const char* rigName : kRigs) {
+    SCOPED_TRACE(rigName);
+    platform::UnloadIfLoaded<RigControlfrm>();
+    LogOn("10 G", "PH");
+    const QByteArray on14 = Block(rigName, 1423500, kCw);
+    RigControlfrm& w = OpenWindow();
+    StartAnswered(w, rigName, Answering(on14));
+    PollAnswered(w, Answering(on14));
+    ASSERT_TRUE(Follows(w, "14.23500", "CW"));
+
+    QList<QByteArray> noise = {"FA00014250000;", "FA00014250000;", "FA00014250000;MD3;", "FA00014250000;MD3;",
+                               "IF00014250000" + QByteArray(16, '0') + "30" + "0000;",
+                               Hex("0000F8FF3D000001"),             // 163.18269 MHz
+                               Block(rigName, 700000, kPhone),      // a block of 7 MHz, once
+                               Block(rigName, 2847500, 0x08),       // no mode of the rig's, twice
+                               Block(rigName, 2847500, 0x08), Block(rigName, 3158064, kPhone),
+                               Block(rigName, 3158064, kPhone)};  // beyond 30 MHz, twice
+    for (int k = 0; k < 12; ++k) {
+      QByteArray bytes(static_cast<int>(random() % 24) + 1, '\0');
+      for (char& byte : bytes) byte = static_cast<char>(random());
+      noise << bytes;
+    }
+    for (const QByteArray& reply : noise) {
+      PollAnswered(w, Answering(reply));
+      EXPECT_TRUE(Follows(w, "14.23500", "CW")) << reply.toHex(' ').toStdString() << ": " << MainShows().toStdString()
+                                                << " / " << w.lblFreq.Caption().toStdString();
+    }
+  }
+}
+
+// A rig that stays on its port but answers nothing valid: silence, noise, another rig's answers.
+// Once a loss would have been noticed, nothing it told before is shown as current; its first
+// valid answer is followed again.
+TEST_F(RigPollLoop, ARigAnsweringNothingValidShowsNoResponseOnceALossWouldBeNoticed) {
+  const Answers kenwoodOn2m = {{"FA;", "FA00144200000;"}, {"MD;", "MD3;"}};
+  const QByteArray hfBlock = Hex("00002B730C00000201");  // an 890's 28.475 MHz, CW
+  const struct {
+    const char* what;
+    const char* rig;
+    platform::OptionButton RigControlfrm::*rate;
+    int limitMs;  // polled at the rate, the time a loss takes to notice
+    Answers valid;
+    int pollsToFollow;
+    const char* shown;
+    Answers nothing;
+  } cases[] = {
+      {"a Kenwood sending noise", "Kenwood", &RigControlfrm::optPollFast, 3000, kenwoodOn2m, 1, "144.20000",
+       {{"FA;", kNoise.frequencyReply}, {"MD;", kNoise.modeReply}}},
+      {"a Kenwood gone silent", "Kenwood", &RigControlfrm::optPollMed, 3000, kenwoodOn2m, 1, "144.20000",
+       {{"FA;", ""}, {"MD;", ""}}},
+      {"a Kenwood polled every 10 s, sending another rig's answers", "Kenwood", &RigControlfrm::optReallySlow,
+       30000, kenwoodOn2m, 1, "144.20000", {{"FA;", "FA50125000;"}, {"MD;", "MD03;"}}},
+      {"an 890 sending a Kenwood's answer", "Yaesu 890", &RigControlfrm::optPollFast, 3000,
+       {{Hex("0000000210"), hfBlock}}, 2, "28.47500", {{Hex("0000000210"), "FA00014250000;"}}},
+      {"an 890 gone silent", "Yaesu 890", &RigControlfrm::optPollSlow, 6000, {{Hex("0000000210"), hfBlock}}, 2,
+       "28.47500", {{Hex("0000000210"), ""}}},
+  };
+  UseFakeClock();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::UnloadIfLoaded<RigControlfrm>();
+    rig().Forget();
+    LogOn("10 G", "PH");
+    RigControlfrm& w = OpenWindow();
+    Click(w.*c.rate);
+    StartAnswered(w, c.rig, c.valid);
+    for (int poll = 1; poll < c.pollsToFollow; ++poll) PollAnswered(w, c.valid);
+    ASSERT_EQ(w.lblFreq.Caption(), c.shown);
+    LogOn("10 G", "PH");  // the operator goes on by hand
+
+    PollAnswered(w, c.nothing);
+    platform::Clock::Advance(c.limitMs / 2);
+    PollAnswered(w, c.nothing);
+    EXPECT_EQ(w.lblFreq.Caption(), c.shown) << "within the time a loss takes to notice";
+    EXPECT_EQ(w.lblMode.Caption(), "CW");
+    platform::Clock::Advance(c.limitMs);
+    PollAnswered(w, c.nothing);
+    EXPECT_EQ(w.lblFreq.Caption(), "No Response");
+    EXPECT_EQ(w.lblMode.Caption(), "No Response");
+    EXPECT_EQ(w.Label2.Caption(), "Polling Rig");
+    EXPECT_EQ(MainShows(), "10 GHz PH");
+    platform::Clock::Advance(c.limitMs);
+    PollAnswered(w, c.nothing);
+    EXPECT_EQ(MainShows(), "10 GHz PH") << "nothing held is handed on meanwhile";
+
+    for (int poll = 0; poll < c.pollsToFollow; ++poll) PollAnswered(w, c.valid);
+    EXPECT_EQ(w.lblFreq.Caption(), c.shown);
+    EXPECT_EQ(w.lblMode.Caption(), "CW");
+    EXPECT_EQ(MainShows().right(2), "CW");
+  }
+  EXPECT_TRUE(dialogs.MessageBoxes().empty());
+}
+
+// The rig is not asked while it is tuned, and its late answer is dropped: the time a change takes
+// is no time it left unanswered, or every step of a scan would blank the display.
+TEST_F(RigPollLoop, ATuningIsNoTimeTheRigLeftUnanswered) {
+  UseFakeClock();
+  RigControlfrm& w = OpenWindow();
+  StartAnswered(w, "Kenwood", {{"FA;", "FA00144200000;"}, {"MD;", "MD3;"}});
+  ASSERT_EQ(w.lblFreq.Caption(), "144.20000");
+  w.tmrGetData.SetInterval(0);  // polled, its ticks still the test's
+  w.tmrGetData.SetEnabled(true);
+  platform::Clock::Advance(2500);
+  w.ChangeFrequency(144.3);
+  platform::Clock::Advance(1000);
+  PollAnswered(w, {{"FA;", ""}, {"MD;", ""}});
+  EXPECT_EQ(w.lblFreq.Caption(), "144.20000");
+  EXPECT_EQ(w.lblMode.Caption(), "CW");
 }
 
 TEST_F(RigPollLoop, ModeFromTheFrequencyOfTheSubBandsStrictlyInside) {
@@ -772,6 +966,81 @@ TEST_F(PegasusPolling, AFileThatAppearsLaterIsFollowedAndOneReplacedByAFifoIsNam
   }
   EXPECT_EQ(TunedTo(w, 14.25), "14.25\r\nCW\r\n");
   EXPECT_EQ(dialogs.MessageBoxes().size(), 2u);
+}
+
+// Runs the event loop until every action of the platform clock due by now has run.
+void RunWhatIsDue(const RigControlfrm& w) {
+  bool reached = false;
+  platform::AtClockTime(w.Widget(), platform::Now(), [&reached] { reached = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reached; }, kBoundMs));
+}
+
+// The control program rewrites PEGASUS.OUT in place: a read may meet it empty or cut. Such a read
+// tells nothing, and the file is read again shortly; the operator is told only of one that stays
+// so, once.
+TEST_F(PegasusPolling, AnExchangeFileCaughtMidRewriteIsReadAgainAndNamedOnlyWhenItStaysCut) {
+  const struct {
+    const char* what;
+    QByteArray caught;
+    const char* then;  // nullptr: it stays as caught
+  } cases[] = {
+      {"truncated, then written", "", "432.1,\"CW\"\r\n"},
+      {"cut within the frequency", "43", "432.1,\"CW\"\r\n"},
+      {"cut after the frequency's point", ".", ".5,\"CW\"\r\n"},
+      {"cut within the mode", "432.1,\"C", "432.1,\"CW\"\r\n"},
+      {"left empty", "", nullptr},
+      {"left cut", "432.1,\"C", nullptr},
+  };
+  UseFakeClock();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::UnloadIfLoaded<RigControlfrm>();
+    RemoveOut();
+    WriteOut("144.2,\"PH\"\r\n");
+    LogOn("10 G", "PH");
+    const std::size_t boxes = dialogs.MessageBoxes().size();
+    RigControlfrm& w = StartPegasus();
+    ReadExchange(w);
+    ASSERT_EQ(w.lblFreq.Caption(), "144.20000");
+
+    WriteOut(c.caught);
+    ReadExchange(w);
+    RunWhatIsDue(w);
+    EXPECT_EQ(dialogs.MessageBoxes().size(), boxes);
+    EXPECT_EQ(w.lblFreq.Caption(), "144.20000");
+    EXPECT_EQ(MainShows(), "144 MHz PH");
+
+    if (c.then) WriteOut(c.then);
+    platform::Clock::Advance(1000);
+    RunWhatIsDue(w);
+    if (c.then) {
+      ReadExchange(w);
+      EXPECT_EQ(w.lblMode.Caption(), "CW");
+      EXPECT_EQ(MainShows().right(2), "CW");
+      EXPECT_EQ(dialogs.MessageBoxes().size(), boxes);
+    } else {
+      ExpectBoxesNamingTheFile(w, boxes + 1);
+      EXPECT_EQ(w.lblFreq.Caption(), "No Response");
+      EXPECT_EQ(MainShows(), "144 MHz PH");
+    }
+  }
+}
+
+// Nothing to wait for: what is no regular file is named at the read that meets it.
+TEST_F(PegasusPolling, AFifoOrAFolderInPlaceOfTheFileIsNamedWithoutWaiting) {
+  UseFakeClock();
+  const std::function<bool(const QString&)> makes[] = {
+      [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; },
+      [](const QString& path) { return QDir().mkdir(path); }};
+  for (const auto& make : makes) {
+    platform::UnloadIfLoaded<RigControlfrm>();
+    RemoveOut();
+    ASSERT_TRUE(make(OutPath()));
+    const std::size_t boxes = dialogs.MessageBoxes().size();
+    RigControlfrm& w = StartPegasus();
+    ReadExchange(w);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.MessageBoxes().size() == boxes + 1; }, kBoundMs));
+  }
 }
 
 }  // namespace
