@@ -1008,6 +1008,9 @@ TEST_F(NetworkWindow, AMalformedAllowEntryLetsNoOneInAndIsNamedOnceAsTheOperator
       // A byte-order mark opening the setting is no part of it; inside, it is.
       {"\xef\xbb\xbf" "203.0.113.5 \xef\xbb\xbf" "203.0.113.6", true, R"("\ufeff203.0.113.6")"},
       {"\xe2\x80\xae" "5.311.0.302\xe2\x80\xa8" "x\xc2\xa0" "y", false, R"("\u202e5.311.0.302\u2028x\xa0y")"},
+      // A blank of Unicode after an address, whichever its family.
+      {"203.0.113.5\xc2\xa0 2001:db8::5\xe2\x80\xa8 2001:db8::\xe3\x80\x80/32", false,
+       R"("203.0.113.5\xa0", "2001:db8::5\u2028", "2001:db8::\u3000/32")"},
       {"\xf3\xa0\x80\x81" "203.0.113.5", false, R"("\U000e0001203.0.113.5")"},
       {"r\xc3\xa9seau, 203.0.113.\xff", false, "\"r\xc3\xa9seau\", \"203.0.113.\xef\xbf\xbd\""},
       {R"(203\x1b)", false, R"("203\\x1b")"},
