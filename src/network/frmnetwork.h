@@ -100,7 +100,7 @@ class frmNetwork : public platform::Form {
   // A connection that failed is gone as one that closed; one cut because its PC read nothing
   // is named in the message log.
   void tcpWinsock_Error(int Index, int Number, const QString& Description);
-  // A try that reached the server, or one that failed: refused, unanswered, no such host. A
+  // A try that reached the server, or one that failed: refused, unreachable, no such host. A
   // failed one leaves the client closed, and the message log says once per outage that nothing
   // answers at the server's address and port.
   void WinsockClient_Connect();
