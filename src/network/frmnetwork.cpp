@@ -194,6 +194,7 @@ frmNetwork::frmNetwork() : Form(QStringLiteral("frmNetwork")) {
   WIRE_SOCKET(tcpWinsock, Close);
   WIRE_SOCKET(tcpWinsock, Error);
   WIRE_SOCKET(WinsockClient, Connect);
+  WIRE_SOCKET(WinsockClient, Error);
   WIRE_SOCKET(WinsockClient, DataArrival);
   WIRE_SOCKET(WinsockClient, Close);
 }
@@ -554,7 +555,38 @@ void frmNetwork::Timer2_Timer() {
   });
 }
 
-void frmNetwork::WinsockClient_Connect() { NetworkUpdateProcedure(); }
+void frmNetwork::WinsockClient_Connect() {
+  silenceNamed_.clear();
+  NetworkUpdateProcedure();
+}
+
+// Left in its error state, the client would show the state it had when the try began
+// ("Connecting...") until the next tick, and the next tick would show that again.
+void frmNetwork::WinsockClient_Error(int Number, const QString& Description) {
+  (void)Number;  // whatever the failure, the server was not reached
+  (void)Description;
+  SkipOnError(lcNetwork, [this] {
+    CheckConnections();
+    if (ThisPcIsServer()) return;
+    lblStatus.SetCaption(StateText(WinsockClient.State()));
+    ShowNothingAnswers();
+    Timer2.SetEnabled(true);
+  });
+}
+
+// Named once until a try connects: the tries every 15 seconds would push the station's messages
+// out of the log. Another server (or port) is named anew.
+void frmNetwork::ShowNothingAnswers() {
+  const QString server =
+      QStringLiteral("%1 port %2").arg(WinsockClient.RemoteHost()).arg(WinsockClient.RemotePort());
+  if (server == silenceNamed_) return;
+  silenceNamed_ = server;
+  AppendToOutput(QStringLiteral("Nothing answers at %1. ").arg(server) + RetryNotice() + CrLf2);
+}
+
+QString frmNetwork::RetryNotice() const {
+  return QStringLiteral("This PC tries again every %1 seconds.").arg(Timer2.Interval() / 1000);
+}
 
 void frmNetwork::WinsockClient_Close() {
   SkipOnError(lcNetwork, [this] {
@@ -573,10 +605,8 @@ void frmNetwork::WinsockClient_Close() {
 void frmNetwork::ShowServerClosed() {
   if (serverCloseShown_) return;
   serverCloseShown_ = true;
-  AppendToOutput(QStringLiteral("The server, %1, closed the connection. This PC tries again every %2 seconds.")
-                     .arg(platform::TrimBlanks(app::ServerName))
-                     .arg(Timer2.Interval() / 1000) +
-                 CrLf2);
+  AppendToOutput(QStringLiteral("The server, %1, closed the connection. ").arg(platform::TrimBlanks(app::ServerName)) +
+                 RetryNotice() + CrLf2);
 }
 
 void frmNetwork::tcpWinsock_Close(int Index) {

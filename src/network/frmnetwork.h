@@ -100,7 +100,11 @@ class frmNetwork : public platform::Form {
   // A connection that failed is gone as one that closed; one cut because its PC read nothing
   // is named in the message log.
   void tcpWinsock_Error(int Index, int Number, const QString& Description);
+  // A try that reached the server, or one that failed: refused, unreachable, no such host. A
+  // failed one leaves the client closed, and the message log says once per outage that nothing
+  // answers at the server's address and port.
   void WinsockClient_Connect();
+  void WinsockClient_Error(int Number, const QString& Description);
   void WinsockClient_DataArrival(std::int32_t bytesTotal);
   // The server closed the connection: the status and the message log say so, and the client
   // tries again.
@@ -159,6 +163,8 @@ class frmNetwork : public platform::Form {
   int SendToConnectedPeers(const QString& record);
   void ShowMessageNotSent();
   void ShowServerClosed();
+  void ShowNothingAnswers();
+  QString RetryNotice() const;
   void LogMessage(const QString& recipient, const QString& sender, const QString& text);
   void AppendToOutput(const QString& text);
   bool AddressedToThisPc(const QString& recipient);
@@ -171,6 +177,7 @@ class frmNetwork : public platform::Form {
   QString listenFailureShown_;   // the last failure to listen named in the log; shown once
   QString allowNoticeShown_;     // the malformed entries of CORVANE_STATION_ALLOW named in the log
   bool serverCloseShown_ = false;  // the server's last close is named in the log, and it sent nothing since
+  QString silenceNamed_;  // "host port n" named as not answering; cleared when a try connects
   std::map<QString, std::uint32_t> refusalsNamed_;  // addresses named in the last minute, and when
   qint64 refusalsFolded_ = 0;    // refusals not named since foldingSince_
   std::uint32_t foldingSince_ = 0;

@@ -129,10 +129,19 @@ bool IsDottedQuad(const QString& text) {
   return dottedQuad.match(text).hasMatch();
 }
 
+// Only the characters addresses of either family are written with: QHostAddress reads an IPv6
+// address with the blanks around it trimmed, Unicode ones too ("2001:db8::5" and a no-break space),
+// and with a zone ("%eth0") that no subnet test looks at.
+bool IsAddressText(const QString& text) {
+  static const QRegularExpression addressText(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Fa-f:.]+")));
+  return addressText.match(text).hasMatch();
+}
+
 std::optional<QHostAddress> WholeAddress(const QString& text) {
+  if (!IsAddressText(text)) return std::nullopt;
   const QHostAddress address(text);
   if (address.protocol() == QAbstractSocket::IPv4Protocol && IsDottedQuad(text)) return address;
-  if (address.protocol() == QAbstractSocket::IPv6Protocol) return address;  // Qt reads IPv6 strictly
+  if (address.protocol() == QAbstractSocket::IPv6Protocol) return address;
   return std::nullopt;
 }
 

@@ -37,6 +37,7 @@
 #include "keptcurrentfolder.h"
 #include "mountedshare.h"
 #include "networktesting.h"
+#include "reservedport.h"
 
 namespace {
 
@@ -604,6 +605,77 @@ TEST_F(StationMessages, AClientNamesTheServersCloseOnceUntilTheServerSendsAgain)
   EXPECT_EQ(net.txtOutput.Text(), before + closed + closed) << "the server had spoken";
 }
 
+// A server PC whose program is not running refuses every try at once: the status says the link is
+// closed, not that it is still being made, and the log says once per outage, not at every try,
+// that nothing answers there: again only after a try connected, or for another server.
+TEST_F(StationMessages, AClientWhoseServerRefusesShowsClosedAndSaysOnceThatNothingAnswers) {
+  const peertesting::ReservedPort serverPort;  // a port nobody listens on until the test says so
+  environment.Set("CORVANE_STATION_PORT", QByteArray::number(serverPort.Port()));
+  environment.Set("CORVANE_HOST_NAME", "Tent2");
+  app::ServerName = "127.0.0.1";
+  frmNetwork& net = Network();  // loaded with the network off: it does not listen on the server's port
+  ShowActive(net);
+  network::NetworkEnabled = 1;
+  net.Timer2.SetEnabled(true);  // as the main window's start does
+  const auto nothingAnswers = [&](const QString& host) {
+    return QStringLiteral("Nothing answers at %1 port %2. This PC tries again every 15 seconds.\r\n\r\n")
+        .arg(host)
+        .arg(serverPort.Port());
+  };
+  // A try of the reconnect timer, and the state it ends in.
+  const auto tries = [&] {
+    net.Timer2.Tick();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      const int state = net.WinsockClient.State();
+      return state != platform::SocketResolvingHost && state != platform::SocketConnecting;
+    }, kNetworkWait));
+  };
+  const auto refusedTries = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      tries();
+      EXPECT_EQ(net.WinsockClient.State(), platform::SocketClosed);
+      EXPECT_EQ(net.lblStatus.Caption(), "Closed");
+      EXPECT_TRUE(net.Timer2.Enabled()) << "it keeps trying";
+    }
+  };
+  QString expected = net.txtOutput.Text();
+
+  refusedTries(3);
+  expected += nothingAnswers("127.0.0.1");
+  EXPECT_EQ(net.txtOutput.Text(), expected) << "once for three tries";
+
+  // The server comes back on its port.
+  QTcpServer shack;
+  ASSERT_TRUE(serverPort.ListenOn(shack));
+  tries();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shack.hasPendingConnections(); }, kNetworkWait));
+  std::unique_ptr<QTcpSocket> link(shack.nextPendingConnection());
+  ASSERT_TRUE(ReadRecords(*link).startsWith("<Array:0> <Name:Tent2>"));
+  EXPECT_EQ(net.lblStatus.Caption(), "Connected");
+  net.Timer2.Tick();
+  EXPECT_FALSE(net.Timer2.Enabled()) << "connected: no more tries";
+  EXPECT_EQ(net.txtOutput.Text(), expected);
+
+  // It stops again: its close is named, and the refusals after it once more.
+  shack.close();
+  link->disconnectFromHost();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return net.Timer2.Enabled(); }, kNetworkWait));
+  refusedTries(2);
+  expected += "The server, 127.0.0.1, closed the connection. This PC tries again every 15 seconds.\r\n\r\n" +
+              nothingAnswers("127.0.0.1");
+  EXPECT_EQ(net.txtOutput.Text(), expected);
+
+  // The operator names another server, which refuses too; and then the first again.
+  app::ServerName = "::1";
+  refusedTries(2);
+  expected += nothingAnswers("::1");
+  EXPECT_EQ(net.txtOutput.Text(), expected);
+  app::ServerName = "127.0.0.1";
+  refusedTries(2);
+  expected += nothingAnswers("127.0.0.1");
+  EXPECT_EQ(net.txtOutput.Text(), expected);
+}
+
 TEST_F(StationMessages, SyncClocksOnAClientSendsItsTimeAndTakesTheServersAnswerHoweverItArrives) {
   QTcpServer shack;
   ASSERT_TRUE(shack.listen(QHostAddress::LocalHost));
@@ -936,6 +1008,9 @@ TEST_F(NetworkWindow, AMalformedAllowEntryLetsNoOneInAndIsNamedOnceAsTheOperator
       // A byte-order mark opening the setting is no part of it; inside, it is.
       {"\xef\xbb\xbf" "203.0.113.5 \xef\xbb\xbf" "203.0.113.6", true, R"("\ufeff203.0.113.6")"},
       {"\xe2\x80\xae" "5.311.0.302\xe2\x80\xa8" "x\xc2\xa0" "y", false, R"("\u202e5.311.0.302\u2028x\xa0y")"},
+      // A blank of Unicode after an address, whichever its family.
+      {"203.0.113.5\xc2\xa0 2001:db8::5\xe2\x80\xa8 2001:db8::\xe3\x80\x80/32", false,
+       R"("203.0.113.5\xa0", "2001:db8::5\u2028", "2001:db8::\u3000/32")"},
       {"\xf3\xa0\x80\x81" "203.0.113.5", false, R"("\U000e0001203.0.113.5")"},
       {"r\xc3\xa9seau, 203.0.113.\xff", false, "\"r\xc3\xa9seau\", \"203.0.113.\xef\xbf\xbd\""},
       {R"(203\x1b)", false, R"("203\\x1b")"},

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "reservedport.h"
@@ -337,12 +339,35 @@ TEST(StationSettings, OnlyTheLanAndTheAddressesNamedMayJoinTheStation) {
   if (saved.isNull()) qunsetenv("CORVANE_STATION_ALLOW");
 }
 
+// An allow entry as a failed check shows it: each character that is no printable ASCII as an escape.
+std::string Shown(const QString& entry) {
+  std::string shown;
+  for (const uint character : entry.toUcs4()) {
+    if (character >= 0x20 && character < 0x7f) {
+      shown += static_cast<char>(character);
+    } else {
+      shown += QStringLiteral("\\u%1").arg(character, 4, 16, QLatin1Char('0')).toStdString();
+    }
+  }
+  return shown;
+}
+
 // What QHostAddress alone reads as a subnet ("203" as 203.0.0.0/8, "/0" as everything, "203.0.113.5/0"
 // as everything too) would let in more than the entry's writer meant: an entry is a whole address,
 // alone or as its network's own address with a prefix length.
 TEST(StationSettings, AnAllowEntryIsAWholeAddressAloneOrWithAPrefixLength) {
   const QByteArray saved = qgetenv("CORVANE_STATION_ALLOW");
   const QStringList probes = {"203.0.113.5", "203.0.113.6", "198.51.100.1", "2001:db8::5"};
+  // The probes the setting admits, and the entries it leaves out.
+  const auto check = [&](const QString& setting, const char* admitted, const QString& malformed) {
+    qputenv("CORVANE_STATION_ALLOW", setting.toUtf8());
+    QStringList admittedProbes;
+    for (const QString& probe : probes) {
+      if (StationPeerAllowed(probe)) admittedProbes << probe;
+    }
+    EXPECT_EQ(admittedProbes.join(' ').toStdString(), admitted) << Shown(setting);
+    EXPECT_EQ(Shown(MalformedStationAllowEntries().join(' ')), Shown(malformed)) << Shown(setting);
+  };
   const struct {
     const char* entry;
     const char* admitted;  // of the probes; a malformed entry admits none
@@ -397,16 +422,47 @@ TEST(StationSettings, AnAllowEntryIsAWholeAddressAloneOrWithAPrefixLength) {
       {"2001:db8::/x", "", false},
       {"::ffff:203.0.113", "", false},
       {"shack.example", "", false},
+      // A zone names no address of its own: every subnet test passes it over.
+      {"2001:db8::5%eth0", "", false},
+      {"2001:db8::5%", "", false},
   };
-  for (const auto& c : cases) {
-    qputenv("CORVANE_STATION_ALLOW", c.entry);
-    QStringList admitted;
-    for (const QString& probe : probes) {
-      if (StationPeerAllowed(probe)) admitted << probe;
+  for (const auto& c : cases) check(c.entry, c.admitted, c.wellFormed ? "" : c.entry);
+
+  // A character that is no part of an address, before, inside or after it, in its address or after
+  // its "/", leaves the entry out whatever its family: QHostAddress trims Unicode blanks off an
+  // IPv6 address, where the IPv4 one is read as written. Another entry goes first, since a
+  // byte-order mark opening the setting is no part of it.
+  const char16_t strangers[] = {
+      u'\u00a0', u'\u2028', u'\u2029', u'\u3000', u'\u0085', u'\u1680', u'\u2000', u'\u2007', u'\u200a',
+      u'\u202f', u'\u205f', u'\u200b', u'\u2060', u'\u180e', u'\ufeff',
+  };
+  const struct {
+    QString entry;
+    const char* admitted;
+  } written[] = {
+      {"203.0.113.5", "203.0.113.5"},
+      {"203.0.113.0/24", "203.0.113.5 203.0.113.6"},
+      {"2001:db8::5", "2001:db8::5"},
+      {"2001:db8::/32", "2001:db8::5"},
+  };
+  for (const auto& w : written) {
+    const qsizetype slash = w.entry.indexOf('/');
+    std::set<qsizetype> places = {0, 4, w.entry.size()};  // before, inside, after
+    if (slash >= 0) places.insert({slash, slash + 1});
+    for (const qsizetype at : places) {
+      for (const char16_t stranger : strangers) {
+        const QString marred = w.entry.left(at) + QChar(stranger) + w.entry.mid(at);
+        check("198.51.100.0/24 " + marred, "198.51.100.1", marred);
+      }
     }
-    EXPECT_EQ(admitted.join(' ').toStdString(), c.admitted) << c.entry;
-    EXPECT_EQ(MalformedStationAllowEntries().join(' ').toStdString(), c.wellFormed ? "" : c.entry);
+    // A blank or a line break parts entries: after an entry it changes nothing, inside it makes
+    // two that are each left out.
+    for (const char* separator : {"\t", " ", "\n", "\r\n", ","}) {
+      check(w.entry + separator, w.admitted, "");
+      check(w.entry.left(4) + separator + w.entry.mid(4), "", w.entry.left(4) + ' ' + w.entry.mid(4));
+    }
   }
+
   qputenv("CORVANE_STATION_ALLOW", "203, 198.51.100.0/24 /0");
   EXPECT_EQ(MalformedStationAllowEntries().join(' ').toStdString(), "203 /0");
   EXPECT_TRUE(StationPeerAllowed("198.51.100.1")) << "the well-formed entries still count";
