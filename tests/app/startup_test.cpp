@@ -54,6 +54,13 @@ class StartUp : public ::testing::Test {
 
   QString Documents(const QString& relative) const { return home.Path() + "/Documents/Varnek Software/" + relative; }
 
+  // The program started again in the same folders.
+  static void Restart() {
+    platform::UnloadAll();
+    platform::ResetModuleValues();
+    logging::LogConnection.Close();
+  }
+
   // Everything under the home, folders and files.
   QStringList HomeTree() const {
     QStringList tree;
@@ -175,9 +182,7 @@ TEST_F(StartUp, AnUnreadableSharedPreferencesFileIsReportedOnceAndNeverWrittenOv
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::UnloadAll();
-    platform::ResetModuleValues();
-    logging::LogConnection.Close();
+    Restart();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(c.file), c.file.size());
@@ -223,12 +228,6 @@ class StationPreferences : public StartUp {
     QFile file(Path());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
-  }
-  // The program started again in the same folders.
-  void Restart() {
-    platform::UnloadAll();
-    platform::ResetModuleValues();
-    logging::LogConnection.Close();
   }
 };
 
