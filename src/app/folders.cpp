@@ -87,4 +87,9 @@ void SelectProgramFolder() {
   platform::ChDir(ProgramDir);
 }
 
+void ReportFileError(const platform::RuntimeError& error, const QString& path) {
+  platform::MsgBox(error.Description() + QStringLiteral("  ") + platform::NativePath(path),
+                   platform::MsgBoxStyle::OKOnly, QStringLiteral("File, Network or Install Error."));
+}
+
 }  // namespace app

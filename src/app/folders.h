@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/errors.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -41,5 +43,9 @@ namespace app {
 // Makes the program folder current (its drive first), as every access to a file by its plain
 // name needs. Throws platform::RuntimeError when the folder is gone.
 void SelectProgramFolder();
+
+// Shows a file that cannot be read or written as "<description>  <path>", the path as the system
+// writes it, titled "File, Network or Install Error.", with an OK button.
+void ReportFileError(const platform::RuntimeError& error, const QString& path);
 
 }  // namespace app

@@ -17,15 +17,14 @@ namespace {
 using namespace modGlobalPreferences;
 
 // A shared preferences file that cannot be read is reported and left alone: the program starts
-// without it, and the set-up's save reports that it has nowhere to write.
+// without it, and the saves that follow leave it as it is.
 void OpenSharedPreferences() {
   const QString path = SharedFolder + SharedPreferencesFile;
   try {
     LoadPreferencesText(path);
   } catch (const platform::RuntimeError& error) {
     platform::TraceError(lcApp, error);
-    platform::MsgBox(error.Description() + QStringLiteral("  ") + path, platform::MsgBoxStyle::OKOnly,
-                     QStringLiteral("File, Network or Install Error."));
+    ReportFileError(error, path);
   }
 }
 

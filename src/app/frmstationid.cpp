@@ -1,5 +1,6 @@
 #include "app/frmstationid.h"
 
+#include "app/folders.h"
 #include "app/globalpreferences.h"
 #include "app/globals.h"
 #include "app/modformresize.h"
@@ -224,15 +225,26 @@ void frmStationID::Command1_Click() {
   try {
     ServerName = ServerNameForLogFile(LogFilePath);
     if (platform::IsLoaded<network::frmNetwork>()) platform::Instance<network::frmNetwork>().ShowServerName();
+    RecordStationInSharedPreferences();
+  } catch (const std::exception& error) {
+    platform::TraceError(lcApp, error);
+    platform::Beep();
+    platform::MsgBox(QString::fromUtf8(error.what()), platform::MsgBoxStyle::OKOnly, QStringLiteral("File, Network or Install Error."));
+  }
+}
+
+// A save that fails names the file, as the start names one it cannot read.
+void frmStationID::RecordStationInSharedPreferences() {
+  try {
     modGlobalPreferences::SetPreference(QStringLiteral("OWN_CALL"), Text1.Text(), 0);
     modGlobalPreferences::SetPreference(QStringLiteral("OWN_UTC"), Text6.Text(), 0);
     modGlobalPreferences::SetPreference(QStringLiteral("OWN_GRID"), Text5.Text(), 0);
     modGlobalPreferences::SetPreference(QStringLiteral("OWN_LONGITUDE"), Text2.Text(), 0);
     modGlobalPreferences::SetPreference(QStringLiteral("OWN_LATITUDE"), Text3.Text(), 1);
-  } catch (const std::exception& error) {
+  } catch (const platform::RuntimeError& error) {
     platform::TraceError(lcApp, error);
     platform::Beep();
-    platform::MsgBox(QString::fromUtf8(error.what()), platform::MsgBoxStyle::OKOnly, QStringLiteral("File, Network or Install Error."));
+    ReportFileError(error, modGlobalPreferences::PreferencesPath);
   }
 }
 

@@ -69,6 +69,8 @@ class frmStationID : public platform::Form {
   bool EnterRunsDone(int& KeyAscii);
   void Connect();
   void ReportOpenFailure(const QString& reason = QString());
+  // The station's fields into the shared preferences file, the last one saving it.
+  void RecordStationInSharedPreferences();
 };
 
 }  // namespace app

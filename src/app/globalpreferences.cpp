@@ -1,7 +1,6 @@
 #include "app/globalpreferences.h"
 
 #include "platform/asidefile.h"
-#include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/textencoding.h"
 
@@ -82,15 +81,6 @@ QString DecodedPreferences(QByteArrayView bytes) {
   }
 }
 
-// A NUL is no character of the file's text: it is UTF-16 whose order its bytes do not show, or no
-// text at all. Read in any code, a save would write other programs' values back as garbage.
-void RefuseUnlessText(const QString& text) {
-  if (text.contains(QChar(u'\0'))) {
-    throw platform::RuntimeError(
-        QStringLiteral("Invalid file format (not text in UTF-8, UTF-16 or the Windows code page)"), 321);
-  }
-}
-
 // An empty file, or one of only a byte-order mark, starts with the declaration.
 QString WithDeclaration(const QString& text) {
   const QChar mark(QChar::ByteOrderMark);
@@ -106,7 +96,7 @@ void LoadPreferencesText(const QString& path) {
   QString text;
   if (QFileInfo::exists(nativePath)) {
     text = WithoutFinalLineEnd(DecodedPreferences(platform::ReadRegularFile(nativePath, platform::MaxTextFileBytes)));
-    RefuseUnlessText(text);
+    platform::RefuseUnlessText(text);
   }
   PreferencesText = WithDeclaration(text);
   // Only a file that was read, or is not there yet, becomes the one that saves write: what cannot
@@ -130,7 +120,8 @@ void SetPreference(const QString& key, const QString& value, std::uint8_t saveNo
   } else {
     PreferencesText += LineEnd + openingTag + value + closingTag;
   }
-  if (saveNow == 1) SavePreferencesText(PreferencesPath);
+  // No path: the file found at the start was refused, and said so; it is never written over.
+  if (saveNow == 1 && !PreferencesPath.isEmpty()) SavePreferencesText(PreferencesPath);
 }
 
 QString CallToFileStem(const QString& call) {

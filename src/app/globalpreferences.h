@@ -19,7 +19,8 @@ inline const QString DeclarationLine = QStringLiteral("<?xml version=\"1.0\" enc
 
 // The whole file as held in memory, without its final line end.
 MODULE_VALUE(QString, PreferencesText);
-// Where the file is written, as the program writes paths.
+// Where the file is written, as the program writes paths; empty while none was read or found
+// missing, as when the file at the start was refused.
 MODULE_VALUE(QString, PreferencesPath);
 
 // Takes the file's text into memory, or the declaration line alone when there is no file or it is
@@ -40,7 +41,8 @@ void SavePreferencesText(const QString& path);
 // Sets the element whose tag is key in upper case: its text is replaced in place where the element
 // opens and closes on one line, else the element is added on a new last line and every other line
 // stays as it was. The value is written as it stands, unescaped.
-// saveNow 1 writes the file to PreferencesPath; callers setting a batch pass 1 on the last only.
+// saveNow 1 writes the file to PreferencesPath, where there is one; callers setting a batch pass 1
+// on the last only.
 void SetPreference(const QString& key, const QString& value, std::uint8_t saveNow);
 
 // A call sign as a file-name stem: its leading run of "0"-"9" and "A"-"Z", or "YourCall".

@@ -12,12 +12,14 @@
 #include "keying/phonefrm.h"
 #include "logging/contactlist.h"
 #include "logging/globals.h"
+#include "logging/preferences.h"
 #include "network/frmnetwork.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/instances.h"
 #include "platform/numbertext.h"
 #include "platform/quotedtext.h"
+#include "platform/textencoding.h"
 #include "platform/trace.h"
 #include "rig/globals.h"
 #include "rig/rigcontrolfrm.h"
@@ -97,6 +99,22 @@ QString UtcOffsetPrompt(const QDateTime& local, const QDateTime& utc, float reco
          QStringLiteral("Please click OK to accept the recommended change or Cancel to keep the current setting.");
 }
 
+// Takes the preferences file's values and returns the panel view it saved. A file that is no text
+// is named, and the start goes on with a first start's values, as without a file; the load's
+// first save writes a whole file in its place, as it writes the first one.
+QString ReadPreferencesAtStart(Form1& form) {
+  try {
+    return form.ReadPreferences();
+  } catch (const RuntimeError& error) {
+    if (error.Number() != platform::InvalidFileFormatError) throw;
+    platform::TraceError(lcApp, error);
+    ReportFileError(error, ProgramFile(logging::PreferencesFileName));
+    const logging::PreferenceValues firstStart;
+    logging::TakePreferences(firstStart);
+    return firstStart.PanelView;
+  }
+}
+
 // The load's steps up to the station set-up: the window on the whole screen, its lists' columns,
 // the preferences and the views they choose.
 void PrepareWindow(Form1& form) {
@@ -114,7 +132,7 @@ void PrepareWindow(Form1& form) {
   for (int square = 0; square <= 164; ++square) form.lblGrid(square).SetBackStyle(0);
   logging::DupCheckOn = 1;
 
-  const QString panelView = form.ReadPreferences();
+  const QString panelView = ReadPreferencesAtStart(form);
   form.CheckUTCOffset();
   form.Timer3.SetInterval(TimerInterval(logging::RefreshRate));
   if (SameText(panelView, "View Bands")) {

@@ -29,6 +29,15 @@ QString WritableText(const QString& text) {
   return writable.replace('"', '\'').replace(lineBreak, QStringLiteral(" "));
 }
 
+QString TextOfFileAt(const QString& path) { return TextOfFile(ReadRegularFile(NativePath(path), MaxTextFileBytes)); }
+
+// Values taken from a file that is no text would be garbage, and a save would write them back.
+QuotedTextReader SettingsFileReader(const QString& path) {
+  QString text = TextOfFileAt(path);
+  RefuseUnlessText(text);
+  return QuotedTextReader::FromText(std::move(text));
+}
+
 bool IsLineEnd(QChar c) { return c == '\r' || c == '\n'; }
 bool IsBlank(QChar c) { return c == ' ' || c == '\t'; }
 
@@ -68,13 +77,13 @@ void QuotedTextWriter::Close() {
   file_.PutInPlace();
 }
 
-QuotedTextReader::QuotedTextReader(const QString& path) {
-  TakeText(TextOfFile(ReadRegularFile(NativePath(path), MaxTextFileBytes)));
-}
+QuotedTextReader::QuotedTextReader(const QString& path) { TakeText(TextOfFileAt(path)); }
 
-QuotedTextReader QuotedTextReader::FromBytes(const QByteArray& content) {
+QuotedTextReader QuotedTextReader::FromBytes(const QByteArray& content) { return FromText(TextOfFile(content)); }
+
+QuotedTextReader QuotedTextReader::FromText(QString text) {
   QuotedTextReader reader;
-  reader.TakeText(TextOfFile(content));
+  reader.TakeText(std::move(text));
   return reader;
 }
 
@@ -168,7 +177,7 @@ bool QuotedTextReader::SkipDelimiter() {
 }
 
 TypedValueReader::TypedValueReader(const QString& path, const QString& fileName)
-    : reader_(path), fileName_(fileName) {}
+    : reader_(SettingsFileReader(path)), fileName_(fileName) {}
 
 QString TypedValueReader::Text() {
   ++position_;

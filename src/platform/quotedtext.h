@@ -90,6 +90,7 @@ class QuotedTextReader {
   // refuses what is no regular file or is larger than MaxTextFileBytes (see ReadRegularFile).
   explicit QuotedTextReader(const QString& path);  // a path as the program writes it
   static QuotedTextReader FromBytes(const QByteArray& content);
+  static QuotedTextReader FromText(QString text);  // a file's text, already decoded
 
   // Whether only blanks and line ends are left.
   bool AtEnd() const;
@@ -132,7 +133,8 @@ class QuotedTextReader {
 // value's place in the file named in the description.
 class TypedValueReader {
  public:
-  // fileName names the file in the errors' descriptions.
+  // fileName names the file in the errors' descriptions. Throws as QuotedTextReader does, and
+  // refuses a file whose text holds a NUL before any value is taken (RefuseUnlessText: 321).
   TypedValueReader(const QString& path, const QString& fileName);
 
   // Whether only blanks and line ends are left, for a file whose last values are optional.

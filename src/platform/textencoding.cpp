@@ -1,5 +1,7 @@
 #include "platform/textencoding.h"
 
+#include "platform/errors.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -156,6 +158,13 @@ QString TextOfFile(QByteArrayView bytes) {
   if (bytes.startsWith(byteOrderMark)) return QString::fromUtf8(bytes.sliced(byteOrderMark.size()));
   if (std::optional<QString> text = FromStrictUtf8(bytes, CutEnd::Possible)) return *std::move(text);
   return FromWindows1252(bytes);
+}
+
+void RefuseUnlessText(QStringView text) {
+  if (text.contains(QChar(u'\0'))) {
+    throw RuntimeError(QStringLiteral("Invalid file format (not text in UTF-8, UTF-16 or the Windows code page)"),
+                       InvalidFileFormatError);
+  }
 }
 
 }  // namespace platform

@@ -44,4 +44,13 @@ std::optional<QString> FromUtf16File(QByteArrayView bytes);
 // Windows code page.
 QString TextOfFile(QByteArrayView bytes);
 
+// The number of the error for a file that is no text the program reads.
+inline constexpr int InvalidFileFormatError = 321;
+
+// A NUL is no character of a text file: it is UTF-16 whose order its bytes do not show, or no text
+// at all (zeros a crash left, UTF-32). Read in any code, a save would write its values back as
+// garbage. Throws RuntimeError InvalidFileFormatError "Invalid file format (not text in UTF-8,
+// UTF-16 or the Windows code page)" when the text read holds one.
+void RefuseUnlessText(QStringView text);
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "app/globalpreferences.h"
 #include "app/globals.h"
 #include "logging/logstore.h"
+#include "logging/preferences.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -23,6 +24,7 @@
 
 #include <functional>
 
+#include "damagedfiles.h"
 #include "fakehome.h"
 #include "keptcurrentfolder.h"
 #include "operatorscript.h"
@@ -51,6 +53,13 @@ class StartUp : public ::testing::Test {
   }
 
   QString Documents(const QString& relative) const { return home.Path() + "/Documents/Varnek Software/" + relative; }
+
+  // The program started again in the same folders.
+  static void Restart() {
+    platform::UnloadAll();
+    platform::ResetModuleValues();
+    logging::LogConnection.Close();
+  }
 
   // Everything under the home, folders and files.
   QStringList HomeTree() const {
@@ -151,11 +160,13 @@ TEST_F(StartUp, SecondStartCreatesNothingShowsNothingAndReadsTheSharedPreference
 }
 
 // A file too large to be a preferences file, or one that is no text the program can read (UTF-16
-// whose byte order its bytes do not show): the start names it and never writes into it.
-TEST_F(StartUp, AnUnreadableSharedPreferencesFileIsReportedAndNeverWrittenOver) {
+// whose byte order its bytes do not show, zeros, UTF-32): the start names it once and never writes
+// into it, not even when the set-up records the station.
+TEST_F(StartUp, AnUnreadableSharedPreferencesFileIsReportedOnceAndNeverWrittenOver) {
   home.MakeFolder("Documents/Varnek Software/Shared");
   const QString path = Documents("Shared/SharedUserPreferences.xml");
   QByteArray tooLarge(platform::MaxTextFileBytes + 1, ' ');
+  const QString text = modGlobalPreferences::DeclarationLine + "\r\n<OWN_CALL>W1AW</OWN_CALL>\r\n";
   const struct {
     const char* what;
     QByteArray file;
@@ -166,12 +177,12 @@ TEST_F(StartUp, AnUnreadableSharedPreferencesFileIsReportedAndNeverWrittenOver) 
        QStringEncoder(QStringEncoder::Utf16LE)(
            QStringLiteral("<\u540D>\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57</\u540D>\r\n")),
        "Invalid file format"},
+      {"zeros", QByteArray(4096, '\0'), "Invalid file format"},
+      {"UTF-32 without a mark", QStringEncoder(QStringEncoder::Utf32BE)(text), "Invalid file format"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::UnloadAll();
-    platform::ResetModuleValues();
-    logging::LogConnection.Close();
+    Restart();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(c.file), c.file.size());
@@ -179,20 +190,120 @@ TEST_F(StartUp, AnUnreadableSharedPreferencesFileIsReportedAndNeverWrittenOver) 
 
     const std::size_t shown = dialogs.MessageBoxes().size();
     Start();
-    // The read is reported, and so is the set-up's attempt to record the station in it.
-    ASSERT_EQ(dialogs.MessageBoxes().size(), shown + 3);
+    ASSERT_EQ(dialogs.MessageBoxes().size(), shown + 2) << "the read is reported, the set-up's record is not";
     EXPECT_EQ(dialogs.MessageBoxes()[shown].title, "File, Network or Install Error.");
     const QString report = dialogs.MessageBoxes()[shown].prompt;
     EXPECT_TRUE(report.contains(c.reason)) << report.toStdString();
-    EXPECT_TRUE(report.endsWith("SharedUserPreferences.xml"));
-    EXPECT_EQ(dialogs.MessageBoxes()[shown + 1].title, "File, Network or Install Error.");
-    ExpectOpenExistingLogAsked(shown + 2);
+    EXPECT_TRUE(report.endsWith("  " + path)) << report.toStdString();
+    ExpectOpenExistingLogAsked(shown + 1);
     ASSERT_TRUE(IsLoaded<Form1>()) << "the program starts all the same";
     EXPECT_TRUE(Instance<Form1>().Visible());
 
-    EXPECT_THROW(modGlobalPreferences::SetPreference("OWN_CALL", "W1AW", 1), platform::RuntimeError);
+    modGlobalPreferences::SetPreference("OWN_CALL", "W1AW", 1);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == c.file) << "left byte for byte";
+  }
+}
+
+// A shared preferences file that was read, or missing, but cannot be written when the set-up
+// records the station (its folder gone meanwhile) is named with what failed.
+TEST_F(StartUp, ASharedPreferencesFileTheSetUpCannotWriteIsNamed) {
+  Start({}, [&] { ASSERT_TRUE(QDir(Documents("Shared")).removeRecursively()); });
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 2u);
+  EXPECT_EQ(dialogs.MessageBoxes()[0].title, "File, Network or Install Error.");
+  EXPECT_EQ(dialogs.MessageBoxes()[0].prompt, "Path not found  " + Documents("Shared/SharedUserPreferences.xml"));
+  ExpectOpenExistingLogAsked(1);
+  EXPECT_TRUE(logging::LogConnection.IsOpen()) << "the log is open all the same";
+}
+
+// The station preferences file beside the program as the program writes it, and its text.
+class StationPreferences : public StartUp {
+ protected:
+  QString Path() const { return programFolder.filePath("corvaneprf.txt"); }
+  QString Text(const logging::PreferenceValues& values) const {
+    logging::WritePreferencesFile(Path(), values);
+    return QString::fromUtf8(FileContents(Path()));
+  }
+  void Write(const QByteArray& bytes) const {
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+};
+
+// A preferences file that is no text the program reads: zeros a crash left, UTF-32 an editor saved,
+// a NUL in a file otherwise whole, UTF-16 whose byte order its bytes do not show. The start names
+// it as the shared file's refusal does and goes on as a first start: a whole file takes its place
+// at the load's first save, the set-up comes, the log opens, and Done saves the station.
+TEST_F(StationPreferences, AFileThatIsNoTextIsNamedAndTheStartGoesOnAsAFirstStart) {
+  logging::PreferenceValues station;
+  station.OwnCall = "W1AW";
+  station.PanelView = "View Bands";
+  const QString text = Text(station);
+  logging::PreferenceValues beyondAscii = station;
+  beyondAscii.OwnCall = QString(400, QChar(0x6F22));
+  QString withNul = text;
+  withNul.insert(withNul.indexOf("W1AW") + 2, QChar(u'\0'));
+  const struct {
+    const char* what;
+    QByteArray file;
+  } cases[] = {
+      {"zeros", QByteArray(4096, '\0')},
+      {"UTF-32 with its mark", QStringEncoder(QStringEncoder::Utf32LE, QStringEncoder::Flag::WriteBom)(text)},
+      {"UTF-32 without a mark", QStringEncoder(QStringEncoder::Utf32BE)(text)},
+      {"one NUL in a whole file", withNul.toUtf8()},
+      {"UTF-16 without a mark, mostly beyond ASCII", QStringEncoder(QStringEncoder::Utf16LE)(Text(beyondAscii))},
+  };
+  const QString refusal = "Invalid file format (not text in UTF-8, UTF-16 or the Windows code page)  " +
+                          QDir(programFolder.path()).canonicalPath() + "/corvaneprf.txt";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    Write(c.file);
+    const std::size_t shown = dialogs.MessageBoxes().size();
+    Start({}, [&] {
+      ASSERT_EQ(dialogs.MessageBoxes().size(), shown + 1);
+      EXPECT_EQ(dialogs.MessageBoxes()[shown].prompt, refusal);
+      EXPECT_EQ(dialogs.MessageBoxes()[shown].title, "File, Network or Install Error.");
+      EXPECT_EQ(logging::ReadPreferencesFile(Path()), logging::PreferenceValues()) << "a first start's, whole";
+      EXPECT_EQ(Instance<frmStationID>().Text1.Text(), "");
+      QTest::keyClicks(Instance<frmStationID>().Text1.Widget(), "k1abc");
+    });
+    ExpectOpenExistingLogAsked(shown + 1);
+    EXPECT_EQ(dialogs.MessageBoxes().size(), shown + 2);
+    ASSERT_TRUE(IsLoaded<Form1>());
+    EXPECT_TRUE(Instance<Form1>().Visible());
+    EXPECT_EQ(Instance<Form1>().Command2.Caption(), "View Grids");
+    EXPECT_TRUE(logging::LogConnection.IsOpen());
+    EXPECT_EQ(logging::ReadPreferencesFile(Path()).OwnCall, "K1ABC");
+  }
+}
+
+// UTF-16 holds a NUL byte in every ASCII character: a file in it, with its mark or where its bytes
+// show the order, is text and read, as is UTF-8 behind its mark.
+TEST_F(StationPreferences, AFileInUtf16OrUtf8IsRead) {
+  logging::PreferenceValues station;
+  station.OwnCall = "W1AW";
+  const QString text = Text(station);
+  using Encoder = QStringEncoder;
+  const struct {
+    const char* what;
+    QByteArray file;
+  } cases[] = {
+      {"UTF-16 LE with its mark", Encoder(Encoder::Utf16LE, Encoder::Flag::WriteBom)(text)},
+      {"UTF-16 BE with its mark", Encoder(Encoder::Utf16BE, Encoder::Flag::WriteBom)(text)},
+      {"UTF-16 LE without a mark", Encoder(Encoder::Utf16LE)(text)},
+      {"UTF-16 BE without a mark", Encoder(Encoder::Utf16BE)(text)},
+      {"UTF-8 with its mark", Encoder(Encoder::Utf8, Encoder::Flag::WriteBom)(text)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    Write(c.file);
+    const std::size_t shown = dialogs.MessageBoxes().size();
+    Start({}, [] { EXPECT_EQ(Instance<frmStationID>().Text1.Text(), "W1AW"); });
+    EXPECT_EQ(dialogs.MessageBoxes().size(), shown + 1);
+    ExpectOpenExistingLogAsked(shown);
   }
 }
 

@@ -194,6 +194,45 @@ TEST(QuotedText, AFileReadsInTheCodeItIsWrittenIn) {
   }
 }
 
+// A settings file read value by value takes no value from a file whose text holds a NUL: zeros a
+// crash left, UTF-32, a NUL inside. UTF-16 has a NUL byte in each ASCII character and is read.
+TEST(QuotedText, ASettingsFileWhoseTextHoldsANulIsRefusedBeforeAnyValue) {
+  const QString record = "\"W1AW\",5\r\n";
+  using Encoder = QStringEncoder;
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    bool refused;
+  } cases[] = {
+      {"zeros", QByteArray(64, '\0'), true},
+      {"a NUL after the first value", record.toLatin1() + QByteArray("\"\0\"\r\n", 5), true},
+      {"UTF-32 with its mark", Encoder(Encoder::Utf32LE, Encoder::Flag::WriteBom)(record), true},
+      {"UTF-32 without a mark", Encoder(Encoder::Utf32BE)(record), true},
+      {"UTF-16 with its mark", Encoder(Encoder::Utf16BE, Encoder::Flag::WriteBom)(record), false},
+      {"UTF-16 without a mark", Encoder(Encoder::Utf16LE)(record), false},
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath("settings.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+    file.close();
+    try {
+      TypedValueReader reader(path, "settings.txt");
+      EXPECT_FALSE(c.refused);
+      EXPECT_EQ(reader.Text(), "W1AW");
+      EXPECT_EQ(reader.Number<int>(), 5);
+    } catch (const RuntimeError& error) {
+      EXPECT_TRUE(c.refused) << error.Description().toStdString();
+      EXPECT_EQ(error.Number(), 321);
+      EXPECT_EQ(error.Description(), "Invalid file format (not text in UTF-8, UTF-16 or the Windows code page)");
+    }
+    EXPECT_EQ(Contents(path), c.bytes);
+  }
+}
+
 TEST(QuotedText, YesNoValuesRoundTripBetweenNumberSigns) {
   EXPECT_EQ(FormatQuotedRecord({true, false, 1}), "#TRUE#,#FALSE#,1");
 
