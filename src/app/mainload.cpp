@@ -100,8 +100,8 @@ QString UtcOffsetPrompt(const QDateTime& local, const QDateTime& utc, float reco
 }
 
 // Takes the preferences file's values and returns the panel view it saved. A file that is no text
-// is named, and the start goes on with a first start's values, as without a file; the load's
-// first save writes a whole file in its place, as it writes the first one.
+// is named, and the start goes on with a first start's values, as without a file; it stays as it
+// is until the set-up's end writes a whole file in its place.
 QString ReadPreferencesAtStart(Form1& form) {
   try {
     return form.ReadPreferences();
@@ -109,6 +109,7 @@ QString ReadPreferencesAtStart(Form1& form) {
     if (error.Number() != platform::InvalidFileFormatError) throw;
     platform::TraceError(lcApp, error);
     ReportFileError(error, ProgramFile(logging::PreferencesFileName));
+    logging::PreferencesFileRefused = 1;
     const logging::PreferenceValues firstStart;
     logging::TakePreferences(firstStart);
     return firstStart.PanelView;

@@ -5,6 +5,7 @@
 #include "app/stationsetup.h"
 #include "logging/globals.h"
 #include "logging/logstore.h"
+#include "logging/preferences.h"
 #include "platform/errors.h"
 #include "platform/instances.h"
 #include "platform/numbertext.h"
@@ -66,6 +67,7 @@ void TakeStationSetUp(Form1& form) {
   });
   SkipOnError(lcApp, [] { platform::UnloadIfLoaded<frmStationID>(); });
   SkipOnError(lcApp, [] { FillPositionFromGrid(OwnGrid, OwnLatitude, OwnLongitude); });
+  logging::PreferencesFileRefused = 0;
   SkipOnError(lcApp, [&form] { form.SavePref(); });
 }
 

@@ -96,8 +96,10 @@ void TakePreferences(const PreferenceValues& v) {
 namespace app {
 
 // Writes the whole preferences file from the current values. A file that cannot be written is
-// reported once and the program goes on with its values in memory; the old file stays whole.
+// reported once and the program goes on with its values in memory; the old file stays whole, as
+// does a refused one until the set-up is done.
 void Form1::SavePref() {
+  if (logging::PreferencesFileRefused == 1) return;
   const QString path = logging::PreferencesFilePath();
   try {
     SelectProgramFolder();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/modulevalues.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -9,6 +11,11 @@
 namespace logging {
 
 inline const QString PreferencesFileName = QStringLiteral("corvaneprf.txt");
+
+// 1 from a start that refused the file (no text: zeros, UTF-32) until the operator has been through
+// the station set-up: the file named in the box stays as it was found, and the set-up's end writes
+// a whole one with what he entered.
+MODULE_VALUE(std::uint8_t, PreferencesFileRefused, 0);
 
 // The file's values in file order. The initial values are those of a first start, before any
 // file has been written.

@@ -233,8 +233,8 @@ class StationPreferences : public StartUp {
 
 // A preferences file that is no text the program reads: zeros a crash left, UTF-32 an editor saved,
 // a NUL in a file otherwise whole, UTF-16 whose byte order its bytes do not show. The start names
-// it as the shared file's refusal does and goes on as a first start: a whole file takes its place
-// at the load's first save, the set-up comes, the log opens, and Done saves the station.
+// it as the shared file's refusal does and goes on as a first start: the set-up comes with the file
+// still as it was found, the log opens, and Done saves the station in a whole file.
 TEST_F(StationPreferences, AFileThatIsNoTextIsNamedAndTheStartGoesOnAsAFirstStart) {
   logging::PreferenceValues station;
   station.OwnCall = "W1AW";
@@ -265,7 +265,7 @@ TEST_F(StationPreferences, AFileThatIsNoTextIsNamedAndTheStartGoesOnAsAFirstStar
       ASSERT_EQ(dialogs.MessageBoxes().size(), shown + 1);
       EXPECT_EQ(dialogs.MessageBoxes()[shown].prompt, refusal);
       EXPECT_EQ(dialogs.MessageBoxes()[shown].title, "File, Network or Install Error.");
-      EXPECT_EQ(logging::ReadPreferencesFile(Path()), logging::PreferenceValues()) << "a first start's, whole";
+      EXPECT_EQ(FileContents(Path()), c.file) << "the file named is left as it was found";
       EXPECT_EQ(Instance<frmStationID>().Text1.Text(), "");
       QTest::keyClicks(Instance<frmStationID>().Text1.Widget(), "k1abc");
     });
