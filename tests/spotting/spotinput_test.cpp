@@ -602,6 +602,13 @@ class ClusterLoginTest : public SpotInputTest {
     EXPECT_TRUE(SpotsDown());
     EXPECT_TRUE(w.ReopenTimer.Enabled());
   }
+  // Logged in, then the node goes away and comes back listening on its port.
+  PacketSpotfrm& LoggedInAndNodeBack(const std::vector<const char*>& texts, bool pasted = false) {
+    PacketSpotfrm& w = LoggedInAndHidden(texts, pasted);
+    NodeGone(w);
+    EXPECT_TRUE(node.Listen());
+    return w;
+  }
   // The window's next attempt, connected.
   void ConnectedAgain(PacketSpotfrm& w) {
     const int before = node.Connections();
@@ -645,9 +652,7 @@ TEST_F(ClusterLoginTest, ANodeConnectedAgainIsSentTheOperatorsLoginAndTheSpotsAr
     node.prompt = c.prompt;
     node.holdPrompt = false;
     node.holdAnswer = false;
-    PacketSpotfrm& w = LoggedInAndHidden(c.sent, c.pasted);
-    NodeGone(w);
-    ASSERT_TRUE(node.Listen());
+    PacketSpotfrm& w = LoggedInAndNodeBack(c.sent, c.pasted);
     node.holdPrompt = true;
     node.holdAnswer = true;
     node.Spot(QByteArray::fromStdString(DxLine("144200.0", call.toLatin1().constData())));
@@ -697,9 +702,7 @@ TEST_F(ClusterLoginTest, TheRestOfAPromptSentInPartsIsNoAnswer) {
     for (std::size_t i = 1; i < c.parts.size(); ++i) node.prompt += c.parts[i];
     node.holdPrompt = false;
     node.holdAnswer = false;
-    PacketSpotfrm& w = LoggedInAndHidden({"Q1ABC"});
-    NodeGone(w);
-    ASSERT_TRUE(node.Listen());
+    PacketSpotfrm& w = LoggedInAndNodeBack({"Q1ABC"});
     node.holdPrompt = true;
     node.holdAnswer = true;
     node.Spot(QByteArray::fromStdString(DxLine("144200.0", call.toLatin1().constData())));
@@ -749,9 +752,7 @@ TEST_F(ClusterLoginTest, ASpotOrACommandIsNeverSentAgain) {
     node.prompt = c.prompt;
     node.holdPrompt = false;
     node.holdAnswer = false;
-    PacketSpotfrm& w = LoggedInAndHidden(c.sent);
-    NodeGone(w);
-    ASSERT_TRUE(node.Listen());
+    PacketSpotfrm& w = LoggedInAndNodeBack(c.sent);
     node.holdPrompt = true;
     ConnectedAgain(w);
     EXPECT_TRUE(SpotsDown());
@@ -772,9 +773,7 @@ TEST_F(ClusterLoginTest, ASpotOrACommandIsNeverSentAgain) {
 // A node that drops again before it answers the login is logged into again at the next attempt.
 TEST_F(ClusterLoginTest, ANodeThatDropsDuringTheLoginIsLoggedIntoAgainAtTheNextAttempt) {
   const QString design = form.Caption();
-  PacketSpotfrm& w = LoggedInAndHidden({"Q1ABC"});
-  NodeGone(w);
-  ASSERT_TRUE(node.Listen());
+  PacketSpotfrm& w = LoggedInAndNodeBack({"Q1ABC"});
   node.holdAnswer = true;
   ConnectedAgain(w);
   ASSERT_TRUE(node.WaitForLogin());
@@ -799,9 +798,7 @@ TEST_F(ClusterLoginTest, ClosingWhileTheLoginWaitsSendsNothingAndTheOperatorsNex
   for (const SourceClosing& closing : {kClosePort, kWindowClosed}) {
     SCOPED_TRACE(closing.way);
     node.holdPrompt = false;
-    PacketSpotfrm& w = LoggedInAndHidden({"Q1ABC"});
-    NodeGone(w);
-    ASSERT_TRUE(node.Listen());
+    PacketSpotfrm& w = LoggedInAndNodeBack({"Q1ABC"});
     node.holdPrompt = true;
     ConnectedAgain(w);
     ShowActive(w);
