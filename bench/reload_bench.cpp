@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -63,6 +64,35 @@ void BM_ReloadAfterReopen(benchmark::State& state) {
   if (station.Failed() || logging::LogCount != state.range(0)) state.SkipWithError("the reload failed");
 }
 BENCHMARK(BM_ReloadAfterReopen)->Arg(14000)->Unit(benchmark::kMillisecond);
+
+// A reload that finds a contact of another PC deleted keeps it in a file of its own first.
+void BM_ReloadKeepingAContactDeletedElsewhere(benchmark::State& state) {
+  Station station(static_cast<int>(state.range(0)));
+  const QString startFolder = QDir::currentPath();
+  QTemporaryDir programFolder;  // the files kept go here
+  app::ProgramDir = programFolder.path();
+  const logging::LogContact deleted{"K0DEL", "59", "FN20", "57", "FN31", "2024/03/02", "12:00:00", "144 M", "PH", -1};
+  for (auto _ : state) {
+    logging::AppendContact(deleted);  // held, and no longer in the file
+    station.Form().mnuopen2();
+  }
+  if (station.Failed() || logging::LogCount != state.range(0)) state.SkipWithError("the reload failed");
+  QDir::setCurrent(startFolder);
+}
+BENCHMARK(BM_ReloadKeepingAContactDeletedElsewhere)->Arg(14000)->Unit(benchmark::kMillisecond);
+
+// The test for another log where other PCs deleted both rows known at the table's ends: the rows
+// the log held are looked for among all of the table's.
+void BM_AnotherLogTestWithBothEndsDeleted(benchmark::State& state) {
+  Station station(static_cast<int>(state.range(0)));
+  bool another = false;
+  for (auto _ : state) {
+    logging::KnownLogEnds = {logging::RowMark{-1, {}, {}}, logging::RowMark{-2, {}, {}}};
+    another = logging::HoldsAnotherLog();
+  }
+  if (another) state.SkipWithError("taken for another log");
+}
+BENCHMARK(BM_AnotherLogTestWithBothEndsDeleted)->Arg(14000)->Unit(benchmark::kMillisecond);
 
 void BM_BareRead(benchmark::State& state) {
   sqlite3* db = LogFileWith(static_cast<int>(state.range(0))).Open();

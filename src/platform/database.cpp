@@ -149,8 +149,9 @@ bool IsOnlyWhitespaceOrSemicolons(const char* text) {
 
 // Opening a file that carries no write permission at all read-only makes writes fail as they
 // would for an ordinary user, also when the program runs as root.
-bool HasNoWritePermission(const struct stat& status) {
-  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+int OpenFlagsFor(mode_t mode) {
+  const bool noWritePermission = (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  return noWritePermission ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
 }
 
 // The header's change counter, size in pages and free pages (offset 24, 16 bytes), read through the
@@ -248,7 +249,7 @@ void Connection::Open(const QString& path) {
     throw RuntimeError(QStringLiteral("\"%1\" is not a log database file.").arg(path));
   }
 
-  openFlags_ = HasNoWritePermission(status) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  openFlags_ = OpenFlagsFor(status.st_mode);
   path_ = path;
   nativeName_ = nativeBytes;
   device_ = status.st_dev;
@@ -330,7 +331,8 @@ std::optional<Connection::FileState> Connection::StateNow() const {
   if (::stat(nativeName_.constData(), &status) != 0 || status.st_dev != device_ || status.st_ino != inode_) {
     return std::nullopt;
   }
-  return FileState{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim, std::nullopt};
+  return FileState{status.st_dev,  status.st_ino,  status.st_size,
+                   status.st_mode, status.st_mtim, status.st_ctim, std::nullopt};
 }
 
 void Connection::FollowChangesElsewhere() {
@@ -355,6 +357,7 @@ void Connection::FollowChangesElsewhere() {
   FinalizeKeptStatements();
   sqlite3_close_v2(db_);
   db_ = nullptr;
+  openFlags_ = OpenFlagsFor(now->mode);
   try {
     OpenHandle();
   } catch (const RuntimeError&) {

@@ -125,6 +125,7 @@ class Connection {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
+    mode_t mode = 0;
     struct timespec modified {}, changed {};
     std::optional<std::array<unsigned char, 16>> header;
     // Whether now, read later, shows no change since this state.
@@ -132,8 +133,9 @@ class Connection {
   };
   // The file at the path while it is still the file opened, none otherwise; its header left unread.
   std::optional<FileState> StateNow() const;
-  // Opens the file afresh when something else changed it since this connection's last statement.
-  // Throws as a statement that finds the file failing does when its header cannot be read.
+  // Opens the file afresh when something else changed it since this connection's last statement,
+  // read-only when it has no write permission bit now, as Open opens it. Throws as a statement that
+  // finds the file failing does when its header cannot be read.
   void FollowChangesElsewhere();
   // The state a statement that may write left the file in.
   void NoteStateLeft(sqlite3_stmt* statement);

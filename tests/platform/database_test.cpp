@@ -496,6 +496,26 @@ TEST_F(DatabaseTest, ReadOnlyFileRefusesWritesEvenForRoot) {
   EXPECT_EQ(RowCount(), 0);
 }
 
+// Made read-only while open, the file is opened afresh read-only by the next statement: writes
+// fail as for a file turned read-only under the connection, also for root, until it is writable
+// again and opened afresh.
+TEST_F(DatabaseTest, AFileMadeReadOnlyWhileOpenRefusesWritesEvenForRoot) {
+  Connection connection;
+  connection.Open(path_);
+  connection.Execute(InsertRow, {"W1AW", "FN31", "50 M"});
+  const QFile::Permissions writable = QFile::permissions(path_);
+  ASSERT_TRUE(QFile::setPermissions(path_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+  EXPECT_THROW(connection.Execute(InsertRow, {"K2XY", "FN20", "50 M"}), RuntimeError);
+  EXPECT_TRUE(connection.Lost());
+  EXPECT_EQ(RowCount(), 1);
+
+  ASSERT_TRUE(QFile::setPermissions(path_, writable));
+  connection.Open(connection.LostPath());
+  connection.Execute(InsertRow, {"K2XY", "FN20", "50 M"});
+  EXPECT_EQ(RowCount(), 2);
+}
+
 TEST_F(DatabaseTest, ALockHeldByAnotherPcIsWaitedForThenFails) {
   Connection connection;
   connection.Open(path_);
