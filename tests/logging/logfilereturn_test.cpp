@@ -874,11 +874,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The whole file's check
 
-// The poll checks the whole file at most once a minute, an opening's check counting as one: a
-// fault only that check meets (a damaged list of free pages) is called damaged at the first poll a
-// minute after the last check, however often the poll runs meanwhile.
-TEST_F(LogFileReturnTest, TheWholeFileIsCheckedOnceAMinuteAndAnOpeningsCheckCounts) {
-  const auto damageFreePages = [this] {
+class WholeFileCheckTest : public LogFileReturnTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  // Other PCs delete most rows, which leaves free pages, and the file's list of them is damaged:
+  // only the whole file's check reads it.
+  void DamageTheListOfFreePages() {
     ExecuteFromAnotherPc(path_, "delete from tbllog where rowid > 1000");
     QByteArray bytes = FileContents(path_);
     const auto number = [&bytes](int offset) {
@@ -890,48 +890,46 @@ TEST_F(LogFileReturnTest, TheWholeFileIsCheckedOnceAMinuteAndAnOpeningsCheckCoun
     const qint64 pageSize = number(16) >> 16;
     const qint64 firstFreeListPage = number(32);
     ASSERT_GT(firstFreeListPage, 0);
-    bytes.replace((firstFreeListPage - 1) * pageSize + 4, 4, QByteArray(4, '\xFF'));  // its count of free pages
+    bytes.replace((firstFreeListPage - 1) * pageSize + 4, 4, QByteArray(4, '\xFF'));  // its count of pages
     QFile file(path_);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_EQ(file.write(bytes), bytes.size());
-  };
-  const auto damagedBoxes = [this] {
-    return TitlesSince(0).count("Log File Error");
-  };
-  const QByteArray good = [&] {
-    FillLog(path_, 3000);
-    return FileContents(path_);
-  }();
-  for (const bool reopened : {false, true}) {
-    SCOPED_TRACE(reopened ? "after a reopen" : "on the log opened");
-    const int before = damagedBoxes();
-    if (reopened) {
-      const QString copy = dir_.filePath("good.MDB");
-      QFile::remove(copy);
-      QFile file(copy);
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      ASSERT_EQ(file.write(good), good.size());
-      file.close();
-      RenameOver(copy);
-    } else {
-      platform::Clock::Advance(61 * 1000);
-    }
-    form.Timer3.Tick();  // a check: the opening's, or the poll's
-    ASSERT_EQ(LogCount, 3000);
-
-    damageFreePages();
-    form.Timer3.Tick();
-    ASSERT_EQ(LogCount, 1000) << "the rows other PCs left";
-    platform::Clock::Advance(30 * 1000);
-    form.Timer3.Tick();
-    EXPECT_EQ(damagedBoxes(), before);
-
-    platform::Clock::Advance(31 * 1000);
-    form.Timer3.Tick();
-    EXPECT_EQ(damagedBoxes(), before + 1);
-    EXPECT_EQ(dialogs.MessageBoxes().back().prompt,
-              QStringLiteral("The log database file \"%1\" is damaged.").arg(path_));
   }
+  int DamagedFileBoxes() const { return TitlesSince(0).count("Log File Error"); }
+};
+
+// The poll checks the whole file at most once a minute, an opening's check counting as one: a
+// fault only that check meets is called damaged at the first poll a minute after the last check,
+// however often the poll runs meanwhile.
+TEST_P(WholeFileCheckTest, TheWholeFileIsCheckedOnceAMinuteAndAnOpeningsCheckCounts) {
+  FillLog(path_, 3000);
+  form.WorkList();
+  platform::Clock::Advance(61 * 1000);
+  form.Timer3.Tick();  // the poll's check
+  if (GetParam()) {
+    platform::Clock::Advance(50 * 1000);
+    RenameOver(LogFileHolding("copy.MDB", {}));
+    FillLog(path_, 3000);
+    form.Timer3.Tick();  // the reopen's check, the last
+  }
+  ASSERT_EQ(LogCount, 3000);
+
+  DamageTheListOfFreePages();
+  form.Timer3.Tick();
+  ASSERT_EQ(LogCount, 1000) << "the rows other PCs left";
+  platform::Clock::Advance(30 * 1000);
+  form.Timer3.Tick();
+  EXPECT_EQ(DamagedFileBoxes(), 0);
+
+  platform::Clock::Advance(31 * 1000);
+  form.Timer3.Tick();
+  ASSERT_EQ(DamagedFileBoxes(), 1);
+  EXPECT_EQ(dialogs.MessageBoxes().back().prompt, QStringLiteral("The log database file \"%1\" is damaged.").arg(path_));
 }
+
+INSTANTIATE_TEST_SUITE_P(Openings, WholeFileCheckTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Reopened" : "OpenedBefore");
+                         });
 
 }  // namespace
