@@ -78,8 +78,8 @@ class GridSlots {
 
 // One contact, one value per column of tbllog, and the row it was read from or stored in: a
 // contact is deleted or edited by that row, so another row holding the same values stays.
-// LoggedHere: this PC stored it, since the program started; a row read from the file is another
-// PC's, or one this PC stored before.
+// LoggedHere: this PC stored it since the program started; a row read from the file is another
+// PC's, or one this PC stored in an earlier run.
 struct LogContact {
   QString Call, RstRcvd, GridRcvd, RstSent, GridSent, Date, Time, Band, Mode;
   std::optional<std::int64_t> RowId = std::nullopt;
