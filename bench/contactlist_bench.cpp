@@ -9,7 +9,7 @@
 #include "logging/contactlist.h"
 #include "logging/globals.h"
 #include "logging/logstore.h"
-#include "logging/reload.h"
+#include "logging/logtable.h"
 #include "platform/instances.h"
 #include "platform/keys.h"
 
@@ -22,7 +22,8 @@ namespace {
 // band only (half of the log), 0 for all bands.
 void BM_ListContacts(benchmark::State& state) {
   logging::LogConnection.Open(LogFileWith(static_cast<int>(state.range(0))).Path());
-  logging::ReloadLogStore(app::Rover, app::ContestType);
+  logging::TakeLogTable(logging::ReadLogTable());
+  logging::RebuildBandTallies(app::Rover, app::ContestType);
   logging::LogConnection.Close();
   logging::CurrentBand = QStringLiteral("144 M");
   logging::ListAllContacts = static_cast<std::uint8_t>(state.range(1));
@@ -46,7 +47,8 @@ BENCHMARK(BM_ListContacts)
 
 void BM_RepaintList(benchmark::State& state) {
   logging::LogConnection.Open(LogFileWith(14000).Path());
-  logging::ReloadLogStore(app::Rover, app::ContestType);
+  logging::TakeLogTable(logging::ReadLogTable());
+  logging::RebuildBandTallies(app::Rover, app::ContestType);
   logging::LogConnection.Close();
   app::Form1& form = platform::InstanceWithoutLoad<app::Form1>();
   logging::CreateContactListColumns(form);

@@ -24,12 +24,12 @@ constexpr std::size_t ContactsNamed = 10;
 // A fresh name is found among this many for one second.
 constexpr int NamesTried = 100;
 
-// "W1ABMissing2024-03-03-013000.dat", then "...-013000-2.dat" and on while the name is taken: a link
-// counts as taken too, whether or not it leads anywhere, so nothing is written through it.
-QString FreshMissingContactsPath() {
-  const QString stem = app::DataFolder + app::modGlobalPreferences::BackupFolder + QStringLiteral("\\") +
-                       app::modGlobalPreferences::CallToFileStem(app::OwnCall) + QStringLiteral("Missing") +
-                       platform::Now().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+// "W1ABMissing2024-03-03-013000.dat" in the folder, then "...-013000-2.dat" and on while the name
+// is taken: a link counts as taken too, whether or not it leads anywhere, so nothing is written
+// through it.
+QString FreshMissingContactsPath(const QString& folder) {
+  const QString stem = folder + QStringLiteral("\\") + app::modGlobalPreferences::CallToFileStem(app::OwnCall) +
+                       QStringLiteral("Missing") + platform::Now().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
   for (int number = 1; number <= NamesTried; ++number) {
     const QString path =
         stem + (number == 1 ? QString() : QStringLiteral("-%1").arg(number)) + QStringLiteral(".dat");
@@ -37,6 +37,35 @@ QString FreshMissingContactsPath() {
     if (!file.exists() && !file.isSymLink()) return path;
   }
   throw platform::RuntimeError(QStringLiteral("Every name for the file is taken."), 58);
+}
+
+// The backup folder, where there is a data folder (a fresh start has made it), then the program
+// folder.
+QStringList MissingContactsFolders() {
+  QStringList folders;
+  if (!app::DataFolder.isEmpty()) folders << app::DataFolder + app::modGlobalPreferences::BackupFolder;
+  folders << app::ProgramDir;
+  return folders;
+}
+
+// Writes the contacts under a fresh name in the first folder that takes them and returns the
+// file's path. Throws a RuntimeError that names each folder's failure, one a line.
+QString WriteMissingContacts(const std::vector<LogContact>& contacts) {
+  QStringList failures;
+  for (const QString& folder : MissingContactsFolders()) {
+    QString path;
+    try {
+      app::modGlobalPreferences::MakeFolderPath(folder, 0);
+      path = FreshMissingContactsPath(folder);
+      WriteBackupFile(path, contacts);
+      return path;
+    } catch (const std::exception& error) {
+      platform::TraceError(lcLogging, error);
+      failures << QStringLiteral("%1  %2").arg(QString::fromUtf8(error.what()),
+                                               platform::NativePath(path.isEmpty() ? folder : path));
+    }
+  }
+  throw platform::RuntimeError(failures.join(QStringLiteral("\r\n")));
 }
 
 QString ContactLine(const LogContact& contact) {
@@ -52,6 +81,24 @@ QString NamedContacts(const std::vector<LogContact>& contacts) {
   return lines.join(QStringLiteral("\r\n"));
 }
 
+// "The log file no longer holds ... shown here:", the contacts named, and what became of them.
+void ShowContactsTheFileLacks(const std::vector<LogContact>& contacts, const QString& outcome) {
+  const QString count =
+      contacts.size() == 1 ? QStringLiteral("1 contact") : QStringLiteral("%1 contacts").arg(contacts.size());
+  platform::MsgBox(QStringLiteral("The log file no longer holds %1 shown here:\r\n\r\n%2\r\n\r\n%3")
+                       .arg(count, NamedContacts(contacts), outcome),
+                   platform::MsgBoxStyle::OKOnly, QStringLiteral("Contacts Missing From Log"));
+}
+
+// Those the operator is told of, and the others.
+std::pair<std::vector<LogContact>, std::vector<LogContact>> SplitDropped(const std::vector<LogContact>& dropped,
+                                                                         bool everyNamed) {
+  std::vector<LogContact> named;
+  std::vector<LogContact> quiet;
+  for (const LogContact& contact : dropped) (everyNamed || contact.LoggedHere ? named : quiet).push_back(contact);
+  return {named, quiet};
+}
+
 }  // namespace
 
 void WriteBackupFile(const QString& path, const std::vector<LogContact>& contacts) {
@@ -63,26 +110,39 @@ void WriteBackupFile(const QString& path, const std::vector<LogContact>& contact
   file.Close();
 }
 
-void ReportMissingContacts(const std::vector<LogContact>& missing) {
-  const bool one = missing.size() == 1;
-  QString saved;
-  QString path;
+std::optional<DroppedContacts> KeepDroppedContacts(const std::vector<LogContact>& dropped, bool everyNamed) {
+  auto [named, quiet] = SplitDropped(dropped, everyNamed);
+  DroppedContacts kept;
   try {
-    app::modGlobalPreferences::MakeFolderPath(app::DataFolder + app::modGlobalPreferences::BackupFolder, 0);
-    path = FreshMissingContactsPath();
-    WriteBackupFile(path, missing);
-    saved = QStringLiteral("Saved in %1\r\nTo log %2 again, click File > Combine or Restore from Backup.")
-                .arg(platform::NativePath(path), one ? QStringLiteral("it") : QStringLiteral("them"));
-  } catch (const std::exception& error) {
-    platform::TraceError(lcLogging, error);
-    saved = QStringLiteral("%1 could not be saved: %2  %3")
-                .arg(one ? QStringLiteral("It") : QStringLiteral("They"), QString::fromUtf8(error.what()),
-                     platform::NativePath(path));
+    // The quiet file first: a failure of the named one then writes it again at the next try, and
+    // never the one the operator was told of.
+    if (!quiet.empty()) {
+      const QString path = WriteMissingContacts(quiet);
+      qCInfo(lcLogging) << "Contacts deleted elsewhere kept in" << path;
+    }
+    if (!named.empty()) kept.NamedPath = WriteMissingContacts(named);
+  } catch (const platform::RuntimeError& error) {
+    if (DroppedContactsFailureShown == 0) {
+      DroppedContactsFailureShown = 1;
+      ShowContactsTheFileLacks(
+          dropped, QStringLiteral("%1 could not be saved:\r\n%2\r\n\r\nThe list keeps %3 and the program tries "
+                                  "again at its next check of the log.")
+                       .arg(dropped.size() == 1 ? QStringLiteral("It") : QStringLiteral("They"), error.Description(),
+                            dropped.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
+    }
+    return std::nullopt;
   }
-  const QString count = one ? QStringLiteral("1 contact") : QStringLiteral("%1 contacts").arg(missing.size());
-  platform::MsgBox(QStringLiteral("The log file no longer holds %1 shown here:\r\n\r\n%2\r\n\r\n%3")
-                       .arg(count, NamedContacts(missing), saved),
-                   platform::MsgBoxStyle::OKOnly, QStringLiteral("Contacts Missing From Log"));
+  DroppedContactsFailureShown = 0;
+  kept.Named = std::move(named);
+  return kept;
+}
+
+void ShowDroppedContacts(const DroppedContacts& kept) {
+  if (kept.Named.empty()) return;
+  ShowContactsTheFileLacks(kept.Named,
+                           QStringLiteral("Saved in %1\r\nTo log %2 again, click File > Combine or Restore from Backup.")
+                               .arg(platform::NativePath(kept.NamedPath),
+                                    kept.Named.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
 }
 
 }  // namespace logging

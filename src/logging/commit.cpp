@@ -227,6 +227,7 @@ void Form1::Mains() {
     if (logging::EntryIncomplete != 1 && logging::DupeFound != 1) {
       logging::LogContact contact = ContactOfEntryLine(*this);
       contact.RowId = logging::InsertContact(contact);
+      contact.LoggedHere = true;
       rowStored = true;
       KeepStoredContact(*this, contact);
     }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace logging {
@@ -37,9 +38,73 @@ QStringList ValuesOf(const LogContact& contact) {
           contact.Date, contact.Time, contact.Band, contact.Mode};
 }
 
-bool LoggedAtSameMoment(const LogContact& row, std::int32_t slot) {
-  return row.Date == LogDate[slot] && row.Time == LogTime[slot];
+bool LoggedAtSameMoment(const LogContact& row, const LogContact& contact) {
+  return row.Date == contact.Date && row.Time == contact.Time;
 }
+
+bool HoldsSameValues(const LogContact& row, const LogContact& contact) {
+  return row.Call == contact.Call && row.RstRcvd == contact.RstRcvd && row.GridRcvd == contact.GridRcvd &&
+         row.RstSent == contact.RstSent && row.GridSent == contact.GridSent && LoggedAtSameMoment(row, contact) &&
+         row.Band == contact.Band && row.Mode == contact.Mode;
+}
+
+// The slot holding this contact, its row and its values; 0 for none.
+std::int32_t SlotOf(const LogContact& contact) {
+  for (std::int32_t slot = 1; slot <= LogCount; ++slot) {
+    if (LogRowIds[slot] == contact.RowId && HoldsSameValues(ContactInSlot(slot), contact)) return slot;
+  }
+  return 0;
+}
+
+// The rows of a file against the contacts held: which row each contact took, if any.
+class RowPairing {
+ public:
+  explicit RowPairing(std::vector<LogContact>& rows) : rows_(rows), taken_(rows.size(), false) {
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+      if (rows[index].RowId) rowById_.insert(*rows[index].RowId, index);
+    }
+  }
+
+  // The contact's own row, untaken, when it passes the test.
+  bool TakeOwnRow(const LogContact& contact, bool (*passes)(const LogContact&, const LogContact&)) {
+    if (!contact.RowId) return false;
+    const auto found = rowById_.constFind(*contact.RowId);
+    if (found == rowById_.cend() || taken_[*found] || !passes(rows_[*found], contact)) return false;
+    Take(*found, contact);
+    return true;
+  }
+
+  // Any untaken row with the contact's values.
+  bool TakeRowOfSameValues(const LogContact& contact) {
+    if (!untakenByValues_) IndexUntakenRows();
+    QList<std::size_t>& candidates = (*untakenByValues_)[ValuesOf(contact)];
+    while (!candidates.isEmpty()) {
+      const std::size_t index = candidates.takeLast();
+      if (taken_[index]) continue;
+      Take(index, contact);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  void Take(std::size_t index, const LogContact& contact) {
+    taken_[index] = true;
+    rows_[index].LoggedHere = contact.LoggedHere;
+  }
+  // Built only when a contact is not in its own row, which is rare.
+  void IndexUntakenRows() {
+    untakenByValues_.emplace();
+    for (std::size_t index = rows_.size(); index-- > 0;) {
+      if (!taken_[index]) (*untakenByValues_)[ValuesOf(rows_[index])].append(index);
+    }
+  }
+
+  std::vector<LogContact>& rows_;
+  std::vector<bool> taken_;
+  QHash<std::int64_t, std::size_t> rowById_;
+  std::optional<QHash<QStringList, QList<std::size_t>>> untakenByValues_;
+};
 
 void ClearTallies() {
   for (std::int32_t index = 0; index < BandCount; ++index) {
@@ -49,6 +114,20 @@ void ClearTallies() {
   }
   ActivatedGrids.Clear();
   ActivatedGridCount = 0;
+}
+
+void PutInSlot(std::int32_t slot, const LogContact& contact) {
+  LogCalls.Set(slot, contact.Call);
+  LogRstRcvd.Set(slot, contact.RstRcvd);
+  LogGridRcvd.Set(slot, contact.GridRcvd);
+  LogRstSent.Set(slot, contact.RstSent);
+  LogGridSent.Set(slot, contact.GridSent);
+  LogDate.Set(slot, contact.Date);
+  LogTime.Set(slot, contact.Time);
+  LogBand.Set(slot, contact.Band);
+  LogMode.Set(slot, contact.Mode);
+  LogRowIds.Set(slot, contact.RowId);
+  LogLoggedHere.Set(slot, contact.LoggedHere ? 1 : 0);
 }
 
 }  // namespace
@@ -90,22 +169,14 @@ std::int32_t BandIndex(const QString& name) {
 LogContact ContactInSlot(std::int32_t slot) {
   if (slot < 1 || slot > LogCount) SubscriptOutOfRange();
   return {LogCalls[slot], LogRstRcvd[slot], LogGridRcvd[slot], LogRstSent[slot], LogGridSent[slot],
-          LogDate[slot],  LogTime[slot],    LogBand[slot],     LogMode[slot],    LogRowIds[slot]};
+          LogDate[slot],  LogTime[slot],    LogBand[slot],     LogMode[slot],    LogRowIds[slot],
+          LogLoggedHere[slot] != 0};
 }
 
+
 void AppendContact(const LogContact& contact) {
-  const std::int32_t slot = LogCount + 1;
-  LogCalls.Set(slot, contact.Call);
-  LogRstRcvd.Set(slot, contact.RstRcvd);
-  LogGridRcvd.Set(slot, contact.GridRcvd);
-  LogRstSent.Set(slot, contact.RstSent);
-  LogGridSent.Set(slot, contact.GridSent);
-  LogDate.Set(slot, contact.Date);
-  LogTime.Set(slot, contact.Time);
-  LogBand.Set(slot, contact.Band);
-  LogMode.Set(slot, contact.Mode);
-  LogRowIds.Set(slot, contact.RowId);
-  LogCount = slot;
+  PutInSlot(LogCount + 1, contact);
+  ++LogCount;
 }
 
 void ReplaceContacts(const std::vector<LogContact>& contacts) {
@@ -113,39 +184,42 @@ void ReplaceContacts(const std::vector<LogContact>& contacts) {
   for (const LogContact& contact : contacts) AppendContact(contact);
 }
 
-std::vector<LogContact> ContactsMissingFrom(const std::vector<LogContact>& rows) {
-  // By row id first, which holds nearly every contact; only the rest are looked for by value,
-  // among the rows no contact took.
-  QHash<std::int64_t, std::size_t> rowById;
-  for (std::size_t index = 0; index < rows.size(); ++index) {
-    if (rows[index].RowId) rowById.insert(*rows[index].RowId, index);
-  }
-  std::vector<bool> taken(rows.size(), false);
-  std::vector<std::int32_t> unmatched;
+std::vector<LogContact> ContactsMissingFrom(std::vector<LogContact>& rows) {
+  RowPairing pairing(rows);
+  std::vector<LogContact> unpaired;
   for (std::int32_t slot = 1; slot <= LogCount; ++slot) {
-    const auto found = LogRowIds[slot] ? rowById.constFind(*LogRowIds[slot]) : rowById.cend();
-    if (found != rowById.cend() && !taken[*found] && LoggedAtSameMoment(rows[*found], slot)) {
-      taken[*found] = true;
-    } else {
-      unmatched.push_back(slot);
-    }
+    const LogContact contact = ContactInSlot(slot);
+    if (!pairing.TakeOwnRow(contact, HoldsSameValues)) unpaired.push_back(contact);
+  }
+  std::vector<LogContact> edited;
+  for (const LogContact& contact : unpaired) {
+    if (!pairing.TakeRowOfSameValues(contact)) edited.push_back(contact);
   }
   std::vector<LogContact> missing;
-  if (unmatched.empty()) return missing;
-  QHash<QStringList, int> untakenRows;
-  for (std::size_t index = 0; index < rows.size(); ++index) {
-    if (!taken[index]) ++untakenRows[ValuesOf(rows[index])];
-  }
-  for (const std::int32_t slot : unmatched) {
-    const LogContact contact = ContactInSlot(slot);
-    const auto found = untakenRows.find(ValuesOf(contact));
-    if (found != untakenRows.end() && *found > 0) {
-      --*found;
-    } else {
-      missing.push_back(contact);
-    }
+  for (const LogContact& contact : edited) {
+    if (!pairing.TakeOwnRow(contact, LoggedAtSameMoment)) missing.push_back(contact);
   }
   return missing;
+}
+
+void ForgetContact(const LogContact& contact) {
+  const std::int32_t slot = SlotOf(contact);
+  if (slot == 0) return;
+  std::vector<LogContact> kept;
+  kept.reserve(static_cast<std::size_t>(LogCount));
+  for (std::int32_t other = 1; other <= LogCount; ++other) {
+    if (other != slot) kept.push_back(ContactInSlot(other));
+  }
+  ReplaceContacts(kept);
+}
+
+void ReviseContact(const LogContact& stored, const LogContact& edited) {
+  const std::int32_t slot = SlotOf(stored);
+  if (slot == 0) return;
+  LogContact revised = edited;
+  revised.RowId = stored.RowId;
+  revised.LoggedHere = LogLoggedHere[slot] != 0;
+  PutInSlot(slot, revised);
 }
 
 void CountBandQso(const QString& band) {
@@ -194,6 +268,7 @@ void ClearContacts() {
     column->Clear();
   }
   LogRowIds.Clear();
+  LogLoggedHere.Clear();
   LogCount = 0;
 }
 

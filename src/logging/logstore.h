@@ -54,6 +54,7 @@ class Slots {
 
 using SlotArray = Slots<QString>;
 using RowIdSlots = Slots<std::optional<std::int64_t>>;
+using FlagSlots = Slots<std::uint8_t>;
 
 // Grid entries in slots, as a SlotArray holds them, with a lookup of each entry regardless of
 // case kept beside them: a band's list of hundreds of grids answers whether it holds one without
@@ -77,9 +78,12 @@ class GridSlots {
 
 // One contact, one value per column of tbllog, and the row it was read from or stored in: a
 // contact is deleted or edited by that row, so another row holding the same values stays.
+// LoggedHere: this PC stored it since the program started; a row read from the file is another
+// PC's, or one this PC stored in an earlier run.
 struct LogContact {
   QString Call, RstRcvd, GridRcvd, RstSent, GridSent, Date, Time, Band, Mode;
   std::optional<std::int64_t> RowId = std::nullopt;
+  bool LoggedHere = false;
 };
 
 inline constexpr std::int32_t BandCount = 17;
@@ -110,6 +114,7 @@ MODULE_VALUE(SlotArray, LogTime);
 MODULE_VALUE(SlotArray, LogBand);
 MODULE_VALUE(SlotArray, LogMode);
 MODULE_VALUE(RowIdSlots, LogRowIds);
+MODULE_VALUE(FlagSlots, LogLoggedHere);  // 1 for a contact this PC stored (LogContact::LoggedHere)
 // Rows of tbllog this PC last knew of; the row-count poll reloads when the table differs.
 MODULE_VALUE(double, LogRowCount, 0);
 
@@ -137,10 +142,18 @@ void AppendContact(const LogContact& contact);
 // Makes these contacts the whole in-memory log, slots 1 onward; the tallies are left as they are.
 void ReplaceContacts(const std::vector<LogContact>& contacts);
 
-// The contacts of the in-memory log (slots 1 to LogCount) that rows lack, in the log's order. A
-// contact is held by a row with the same nine values, or by its own row (the same id) still logged
-// at the same moment, as another PC's edit leaves it; each row holds one contact.
-std::vector<LogContact> ContactsMissingFrom(const std::vector<LogContact>& rows);
+// The contacts of the in-memory log (slots 1 to LogCount) that rows lack, in the log's order. Each
+// row holds one contact: first a row with the same nine values (the contact's own row, the same
+// id, before any other), then, among the rows left, the contact's own row still logged at the same
+// moment, as another PC's edit leaves it. A row holding a contact this PC logged is marked
+// LoggedHere, so the mark outlives the log's reload.
+std::vector<LogContact> ContactsMissingFrom(std::vector<LogContact>& rows);
+
+// The in-memory log follows this PC's own delete and edit of a contact's row: the contact held
+// with that row and these values leaves the log, or takes the edited values (its row and its
+// LoggedHere mark stay). Nothing happens when no slot holds it.
+void ForgetContact(const LogContact& contact);
+void ReviseContact(const LogContact& stored, const LogContact& edited);
 
 // Counts a contact on its band; a band outside the 17 names counts nowhere.
 void CountBandQso(const QString& band);

@@ -1,5 +1,6 @@
 #include "logging/logtable.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <vector>
@@ -30,6 +31,7 @@ const QString RowCountStatement = QStringLiteral("select count(*) as fsizeold fr
 const QString LastRowStatement =
     QStringLiteral("select rowid, flddate, fldtime from tbllog order by rowid desc limit 1");
 const QString RowMarksStatement = QStringLiteral("select rowid, flddate, fldtime from tbllog where rowid in (?, ?)");
+const QString EveryRowMarkStatement = QStringLiteral("select rowid, flddate, fldtime from tbllog");
 const QString AnyRowStatement = QStringLiteral("select exists (select 1 from tbllog)");
 // A contact's row is the one it was read from or stored in, as long as that row still holds the
 // values the log holds of it: a row id that another PC's delete freed for a new row matches
@@ -70,8 +72,17 @@ LogContact ContactOfCurrentRow() {
           LogRecordset.WholeNumber(9)};
 }
 
+// Whether the table's own statement makes it WITHOUT ROWID: the table's options follow the
+// parenthesis that closes its columns.
+bool MadeWithoutRowIds(const QString& createStatement) {
+  static const QRegularExpression withoutRowId(QStringLiteral("\\bwithout\\s+rowid\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+  return withoutRowId.match(createStatement.mid(createStatement.lastIndexOf(QLatin1Char(')')) + 1)).hasMatch();
+}
+
 // The columns of a contact that tbllog lacks, and "rowid" for a table without row ids, by which a
-// contact is deleted or edited. The schema says so; a statement that fails here fails for the file.
+// contact is deleted or edited. The schema says so, read as every version of the library reads it;
+// a statement that fails here fails for the file.
 QStringList MissingColumns() {
   QStringList held;
   platform::Recordset columns;
@@ -82,9 +93,9 @@ QStringList MissingColumns() {
     if (!held.contains(column)) missing << column;
   }
   platform::Recordset table;
-  table.Open(QStringLiteral("select wr from pragma_table_list(?) where schema = 'main'"), LogConnection,
-             {QStringLiteral("tbllog")});
-  if (table.Eof() || table.Fields(0) != QLatin1String("0")) missing << QStringLiteral("rowid");
+  table.Open(QStringLiteral("select sql from sqlite_master where type = 'table' and name = ? collate nocase"),
+             LogConnection, {QStringLiteral("tbllog")});
+  if (table.Eof() || MadeWithoutRowIds(table.Fields(0))) missing << QStringLiteral("rowid");
   return missing;
 }
 
@@ -104,6 +115,34 @@ RowMark RowMarkOfCurrentRow() {
 }
 
 RowMark RowMarkOf(const LogContact& contact) { return {contact.RowId.value_or(0), contact.Date, contact.Time}; }
+
+// Whether the log held has a contact of this row: its id, logged at the same moment.
+class HeldRowMarks {
+ public:
+  HeldRowMarks() {
+    for (std::int32_t slot = 1; slot <= LogCount; ++slot) {
+      if (LogRowIds[slot]) slotById_.insert(*LogRowIds[slot], slot);
+    }
+  }
+  bool Holds(const RowMark& row) const {
+    const auto found = slotById_.constFind(row.RowId);
+    return found != slotById_.cend() && LogDate[*found] == row.Date && LogTime[*found] == row.Time;
+  }
+
+ private:
+  QHash<std::int64_t, std::int32_t> slotById_;
+};
+
+// Whether any row of tbllog is one the log held: read only when neither known end is there.
+bool HoldsAnyRowHeld() {
+  const HeldRowMarks held;
+  ReleaseLogRecordset release;
+  LogRecordset.Open(EveryRowMarkStatement, LogConnection);
+  for (; !LogRecordset.Eof(); LogRecordset.MoveNext()) {
+    if (held.Holds(RowMarkOfCurrentRow())) return true;
+  }
+  return false;
+}
 
 // The rows with the lowest and the highest id of those read.
 LogTableEnds EndsOf(const std::vector<LogContact>& rows) {
@@ -141,6 +180,8 @@ void ReopenLostLogDatabase() {
   LogReopenedUnread = 1;
 }
 
+bool HoldsLogOfOpenFile() { return LogFileLoaded.isEmpty() || LogFileLoaded == LogConnection.Path(); }
+
 std::int64_t InsertContact(const LogContact& contact) {
   ReleaseLogRecordset release;
   LogConnection.Execute(InsertStatement, ValuesOf(contact));
@@ -153,20 +194,21 @@ std::int64_t InsertContact(const LogContact& contact) {
 
 void OpenContactsOfCall(const QString& call) { LogRecordset.Open(SelectByCallStatement, LogConnection, {call}); }
 
-std::vector<LogContact> LoadContactsFromTable() {
+std::vector<LogContact> ReadLogTable() {
   std::vector<LogContact> rows;
-  {
-    ReleaseLogRecordset release;
-    LogRecordset.Open(ReloadStatement, LogConnection);
-    for (; !LogRecordset.Eof(); LogRecordset.MoveNext()) rows.push_back(ContactOfCurrentRow());
-  }
-  std::vector<LogContact> missing;
-  if (LogReopenedUnread == 1) missing = ContactsMissingFrom(rows);
+  ReleaseLogRecordset release;
+  LogRecordset.Open(ReloadStatement, LogConnection);
+  for (; !LogRecordset.Eof(); LogRecordset.MoveNext()) rows.push_back(ContactOfCurrentRow());
+  return rows;
+}
+
+void TakeLogTable(const std::vector<LogContact>& rows) {
   ReplaceContacts(rows);
   if (LogCount > 0) LogRowCount = LogCount;
   KnownLogEnds = EndsOf(rows);
+  KnownChangesElsewhere = LogConnection.ChangesElsewhere();
+  LogFileLoaded = LogConnection.Path();
   LogReopenedUnread = 0;
-  return missing;
 }
 
 double CountLogRows() {
@@ -185,31 +227,39 @@ std::optional<RowMark> ReadLastRow() {
 bool HoldsAnotherLog() {
   const LogTableEnds& known = KnownLogEnds;
   if (!known.First || !known.Last) return false;
-  ReleaseLogRecordset release;
-  LogRecordset.Open(RowMarksStatement, LogConnection,
-                    {static_cast<qlonglong>(known.First->RowId), static_cast<qlonglong>(known.Last->RowId)});
-  for (; !LogRecordset.Eof(); LogRecordset.MoveNext()) {
-    const RowMark row = RowMarkOfCurrentRow();
-    if (row == *known.First || row == *known.Last) return false;
+  {
+    ReleaseLogRecordset release;
+    LogRecordset.Open(RowMarksStatement, LogConnection,
+                      {static_cast<qlonglong>(known.First->RowId), static_cast<qlonglong>(known.Last->RowId)});
+    for (; !LogRecordset.Eof(); LogRecordset.MoveNext()) {
+      const RowMark row = RowMarkOfCurrentRow();
+      if (row == *known.First || row == *known.Last) return false;
+    }
+    LogRecordset.Close();
+    LogRecordset.Open(AnyRowStatement, LogConnection);
+    if (LogRecordset.Fields(0) != QLatin1String("1")) return false;
   }
-  LogRecordset.Close();
-  LogRecordset.Open(AnyRowStatement, LogConnection);
-  return LogRecordset.Fields(0) == QLatin1String("1");
+  return !HoldsAnyRowHeld();
 }
 
 int DeleteContact(const LogContact& contact) {
   ReleaseLogRecordset release;
-  return LogConnection.Execute(DeleteContactStatement, RowOf(contact));
+  const int deleted = LogConnection.Execute(DeleteContactStatement, RowOf(contact));
+  if (deleted > 0) ForgetContact(contact);
+  return deleted;
 }
 
 int UpdateContact(const LogContact& stored, const LogContact& edited) {
   ReleaseLogRecordset release;
-  return LogConnection.Execute(UpdateContactStatement, ValuesOf(edited) + RowOf(stored));
+  const int changed = LogConnection.Execute(UpdateContactStatement, ValuesOf(edited) + RowOf(stored));
+  if (changed > 0) ReviseContact(stored, edited);
+  return changed;
 }
 
 void DeleteAllContacts() {
   ReleaseLogRecordset release;
   LogConnection.Execute(DeleteAllStatement);
+  ClearContacts();
 }
 
 }  // namespace logging

@@ -39,9 +39,18 @@ struct LogTableEnds {
 // the last row the poll found.
 MODULE_VALUE(LogTableEnds, KnownLogEnds);
 
+// LogConnection.ChangesElsewhere() as the poll or the load last took them in: the poll reloads when
+// another PC or program changed the file since, also where its row count and last row stayed.
+MODULE_VALUE(std::uint64_t, KnownChangesElsewhere, 0);
+
 // 1 from a reopen of a lost log until the table is loaded: the file may then hold another log than
-// the one held, so the load compares them.
+// the one held, so every contact it lacks is named, not only those this PC logged.
 MODULE_VALUE(std::uint8_t, LogReopenedUnread, 0);
+
+// The log file the log held was loaded from (its path as opened), empty before the first load. A
+// load of that file compares the log held with it (HoldsLogOfOpenFile), as does a first load, of
+// the contacts stored since the start; the load of a file the operator opened in its place does not.
+MODULE_VALUE(QString, LogFileLoaded);
 
 // Opens the log database on LogConnection. Besides what platform::Connection::Open refuses, a
 // tbllog without one of the nine columns of a contact (or without row ids) is refused with
@@ -54,6 +63,9 @@ void OpenLogDatabase(const QString& path);
 // load of the table compares it with the log held.
 void ReopenLostLogDatabase();
 
+// Whether the log held is the open file's, so a load of it compares the two.
+bool HoldsLogOfOpenFile();
+
 // Stores one contact as a new row; returns the row's id, for the contact's RowId. The row, which
 // takes the highest id, is the last row known (KnownLogEnds).
 std::int64_t InsertContact(const LogContact& contact);
@@ -62,14 +74,16 @@ std::int64_t InsertContact(const LogContact& contact);
 // walks them and releases LogRecordset.
 void OpenContactsOfCall(const QString& call);
 
-// Replaces the in-memory log by the rows of tbllog, oldest first (a text sort of flddate, then
-// fldtime, so a late "hh:mm" comes before the same minute's "hh:mm:ss"). When a row was read,
-// LogRowCount becomes LogCount; KnownLogEnds become the table's. Every row is read before the
-// in-memory log is touched, so a read that fails throws and leaves the log the program holds as it
-// was. Each contact keeps the id of its row. The tallies are not touched: RebuildBandTallies
-// follows. After a reopen (LogReopenedUnread) returns the contacts the log held that the table no
-// longer holds (ContactsMissingFrom); otherwise none: rows other PCs deleted go without a word.
-std::vector<LogContact> LoadContactsFromTable();
+// Every row of tbllog as a contact with the id of its row, oldest first (a text sort of flddate,
+// then fldtime, so a late "hh:mm" comes before the same minute's "hh:mm:ss"). The in-memory log
+// is not touched: a read that fails throws and leaves it as it was.
+std::vector<LogContact> ReadLogTable();
+
+// Makes rows the table read (ReadLogTable) the in-memory log, once the contacts it lacks are kept.
+// When a row was read, LogRowCount becomes LogCount; KnownLogEnds and KnownChangesElsewhere become
+// the table's, and the log held is the open file's (LogFileLoaded). The tallies are not touched:
+// RebuildBandTallies follows.
+void TakeLogTable(const std::vector<LogContact>& rows);
 
 // The number of rows in tbllog.
 double CountLogRows();
@@ -77,23 +91,28 @@ double CountLogRows();
 // The row of tbllog with the highest id; none in an empty table.
 std::optional<RowMark> ReadLastRow();
 
-// Whether tbllog holds another log than the one known (KnownLogEnds): neither of the rows known at
-// its ends is there any more, while the table holds rows. Other PCs add rows, and delete or edit
-// some of them, which leaves the first or the last row known in place, or empties the table;
-// another log written over the file leaves neither. (An older copy of the same log keeps its first
-// row: in place, it reads as rows other PCs deleted.)
+// Whether tbllog holds another log than the one held: none of the rows the log held is there any
+// more (its id logged at the same moment), while the table holds rows. The rows known at the ends
+// (KnownLogEnds) are looked for first, and nearly always found; only when other PCs deleted both
+// are the rest looked for. Other PCs add rows, and delete or edit some of them, which leaves rows
+// the log held in place, or empties the table; another log written over the file leaves none. (An
+// older copy of the same log keeps its first row: it reads as rows other PCs deleted, and the load
+// that follows keeps every contact it lacks.)
 bool HoldsAnotherLog();
 
 // Deletes the contact's own row (its RowId), as long as the row still holds the nine values as
 // they were read, letter case included; another row holding the same values stays. Returns the
-// rows deleted: 0 when the row is gone or was changed meanwhile.
+// rows deleted: 0 when the row is gone or was changed meanwhile. A row deleted leaves the log held
+// too (ForgetContact): this PC's own delete is no contact the file lost.
 int DeleteContact(const LogContact& contact);
 
 // Rewrites the stored contact's own row, matched as DeleteContact matches it, with the edited
-// values. Returns the rows changed: 0 when the row is gone or was changed meanwhile.
+// values, and the log held with it (ReviseContact). Returns the rows changed: 0 when the row is
+// gone or was changed meanwhile.
 int UpdateContact(const LogContact& stored, const LogContact& edited);
 
-// Deletes every row; the file and the table stay.
+// Deletes every row; the file and the table stay. The log held is emptied with them (the tallies
+// stay until the reload that follows): this PC's own erase is no contact the file lost.
 void DeleteAllContacts();
 
 }  // namespace logging

@@ -28,10 +28,11 @@ bool IsRefreshRate(double milliseconds) { return milliseconds > 5999 && millisec
 
 }  // namespace
 
-// Other PCs are seen through the table's row count and its last row. A change reloads at once when
-// the call box is empty; otherwise the reload waits, so the log under a call being typed stays
-// still. A lost log, or a file that is no longer the log held, is followed at once (FollowLogFile),
-// and a file damaged meanwhile is told at once, not only once a statement meets the damage.
+// Other PCs are seen through the table's row count, its last row, and the file changed by anything
+// but this PC's own statements (written in place, too). A change reloads at once when the call box
+// is empty; otherwise the reload waits, so the log under a call being typed stays still. A lost
+// log, or a file that is no longer the log held, is followed at once (FollowLogFile), and a file
+// damaged meanwhile is told within a minute, not only once a statement meets the damage.
 void Form1::FileSize() {
   if (keying::CWSending != 0) return;  // a query would break up the keying's timing
   try {
@@ -52,10 +53,13 @@ void Form1::FileSize() {
     WorkList();
     return;
   }
-  if (rows != logging::LogRowCount || last != logging::KnownLogEnds.Last) {
+  const std::uint64_t changesElsewhere = logging::LogConnection.ChangesElsewhere();
+  if (rows != logging::LogRowCount || last != logging::KnownLogEnds.Last ||
+      changesElsewhere != logging::KnownChangesElsewhere) {
     logging::ReloadPending = 1;
     logging::LogRowCount = rows;
     logging::KnownLogEnds.Last = last;
+    logging::KnownChangesElsewhere = changesElsewhere;
   }
   if (logging::ReloadPending == 1 && txtCall.Text().isEmpty()) WorkList();
 }

@@ -7,17 +7,15 @@
 #include "logging/globals.h"
 #include "logging/logstore.h"
 #include "logging/logtable.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/trace.h"
 
-namespace logging {
+#include <optional>
+#include <vector>
 
-std::vector<LogContact> ReloadLogStore(std::uint8_t rover, std::uint8_t contestType) {
-  std::vector<LogContact> missing = LoadContactsFromTable();
-  RebuildBandTallies(rover, contestType);
-  return missing;
-}
+namespace logging {
 
 void ShowLogFileError(const std::exception& error, const QString& prompt, const QString& title) {
   if (const auto* unusable = dynamic_cast<const platform::UnusableLogFile*>(&error)) {
@@ -54,21 +52,41 @@ void ShowReloadedLog(Form1& form) {
   }
 }
 
-// Reads the table into the log held and shows it; throws when the table cannot be read, leaving
-// the log held as it was. Contacts a reopened file lacks are reported once the views show the file.
-void ReloadAndShow(Form1& form) {
-  std::vector<logging::LogContact> missing;
+// Contacts a load drops stay in the log held until they are kept: the reload waits, as one the
+// call box holds back, and the next poll tries again (a reopened file's, at once).
+void KeepLogUntilDroppedContactsKept() {
+  if (logging::LogReopenedUnread == 0) logging::ReloadPending = 1;
+}
+
+// Reads the table, keeps the contacts the log held that it lacks, and only then makes it the log
+// held and shows it. Throws when the table cannot be read, leaving the log held as it was. False
+// when the contacts it lacks could not be kept: the log held stays as it was too. The box of those
+// kept follows the views of the file.
+bool ReloadAndShow(Form1& form) {
+  std::vector<logging::LogContact> rows;
   try {
     platform::ChDrive(ProgramDrive);
     platform::ChDir(ProgramDir);
-    missing = logging::ReloadLogStore(Rover, ContestType);
+    rows = logging::ReadLogTable();
   } catch (const std::exception&) {
     KeepLogUntilNextPoll();
     throw;
   }
+  std::optional<logging::DroppedContacts> kept;
+  if (logging::HoldsLogOfOpenFile()) {
+    const std::vector<logging::LogContact> dropped = logging::ContactsMissingFrom(rows);
+    if (!dropped.empty()) kept = logging::KeepDroppedContacts(dropped, logging::LogReopenedUnread == 1);
+    if (!dropped.empty() && !kept) {
+      KeepLogUntilDroppedContactsKept();
+      return false;
+    }
+  }
+  logging::TakeLogTable(rows);
+  logging::RebuildBandTallies(Rover, ContestType);
   logging::ReloadFailed = 0;
   ShowReloadedLog(form);
-  if (!missing.empty()) logging::ReportMissingContacts(missing);
+  if (kept) logging::ShowDroppedContacts(*kept);
+  return true;
 }
 
 // A log whose path now leads to another file, or whose table holds another log, is dropped to be
@@ -90,18 +108,18 @@ void DropLogOfAnotherFile() {
 }  // namespace
 
 // Rebuilds the in-memory log, the tallies and every view of them from the table. The table is
-// read whole before anything is replaced, so a file that cannot be reached or is damaged leaves
-// the log, its counts and its lists as they were. False when the table could not be read, so a
-// caller that needs the whole log (an export) stops after the error box.
+// read whole, and the contacts it lacks kept, before anything is replaced, so a file that cannot
+// be reached or is damaged, or contacts that cannot be kept, leave the log, its counts and its
+// lists as they were. False then, so a caller that needs the file's whole log (an export) stops
+// after the box.
 bool Form1::mnuopen2() {
   try {
-    ReloadAndShow(*this);
+    return ReloadAndShow(*this);
   } catch (const std::exception& error) {
     platform::TraceError(lcLogging, error);
     logging::ShowLogFileError(error, QStringLiteral("Error opening file."), QStringLiteral("File or Network Error"));
     return false;
   }
-  return true;
 }
 
 bool Form1::WorkList() {
@@ -136,6 +154,10 @@ void FollowLogFile(app::Form1& form) {
 }
 
 void CheckLogFileWhole() {
+  // A check reads every page of the file: once a minute finds a damaged one soon enough.
+  constexpr double CheckInterval = 60000;
+  const double sinceLastCheck = platform::FineMilliseconds() - LogConnection.WholeFileCheckedAt();
+  if (sinceLastCheck >= 0 && sinceLastCheck < CheckInterval) return;
   try {
     LogConnection.CheckWholeFile();
   } catch (const platform::UnusableLogFile&) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "logging/logstore.h"
 #include "platform/modulevalues.h"
 
-#include <exception>
+#include <QString>
+
 #include <cstdint>
-#include <vector>
+#include <exception>
 
 namespace app {
 class Form1;
@@ -21,6 +21,10 @@ MODULE_VALUE(std::uint8_t, BackupTickCount, 0);
 // 1 once a failed backup has been shown to the operator: it is shown once a session.
 MODULE_VALUE(std::uint8_t, BackupFailureShown, 0);
 
+// 1 once contacts a load of the log file dropped could not be kept anywhere, and the operator was
+// told so; 0 again once a keep works.
+MODULE_VALUE(std::uint8_t, DroppedContactsFailureShown, 0);
+
 // 1 while the last reload could not read the table. The log held is then older than the table,
 // or empty at start-up, and the backup file keeps its last good copy instead of taking it.
 MODULE_VALUE(std::uint8_t, ReloadFailed, 0);
@@ -29,24 +33,21 @@ MODULE_VALUE(std::uint8_t, ReloadFailed, 0);
 // leads to another file, or whose table holds another log (HoldsAnotherLog), is dropped as a lost
 // one. A lost log's file is opened afresh, as on a share whose server went away and came back, and
 // read whole at once, before the next contact is checked: the list, the totals, the dupe data, the
-// score and the grid map become the file's, and contacts the window had shown that the file lacks
-// are named and saved (ReportMissingContacts). Throws the error when the file cannot be opened or
+// score and the grid map become the file's, and every contact the window had shown that the file
+// lacks is kept and named (KeepDroppedContacts). Throws the error when the file cannot be opened or
 // read: the log stays lost, the log held stays as it was, and the next commit or poll tries again.
+// A file written in place by anything but this PC is read afresh by its next statement (see
+// platform::Connection), so the commit never writes back pages of the file as it was, and the poll
+// reloads it (KnownChangesElsewhere).
 void FollowLogFile(app::Form1& form);
 
-// Checks the whole log file, as the poll does: one damaged since it was opened is dropped as a lost
-// one, so its reopening refuses it and nothing is written into it until a good file stands there.
-// Throws the error.
+// Checks the whole log file, as the poll does, at most once a minute: an opening's check counts.
+// One damaged since it was checked is dropped as a lost one, so its reopening refuses it and
+// nothing is written into it until a good file stands there. Throws the error.
 void CheckLogFileWhole();
 
 // Shows a log file that cannot be used: one refused for what it holds (damaged, no log database)
 // is named with what is wrong with it; any other error shows the prompt and title given.
 void ShowLogFileError(const std::exception& error, const QString& prompt, const QString& title);
-
-// Rebuilds the in-memory log from tbllog, oldest first, then the per-band counts, worked-grid
-// lists and activated grids from it. Throws platform::RuntimeError when the table cannot be read;
-// the in-memory log, the tallies and LogRowCount are then left as they were. Returns the contacts
-// the log held that the table lacks, after a reopen (LoadContactsFromTable).
-std::vector<LogContact> ReloadLogStore(std::uint8_t rover, std::uint8_t contestType);
 
 }  // namespace logging

@@ -1,6 +1,7 @@
 #include "platform/database.h"
 
 #include "platform/asidefile.h"
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/logschema.h"
 #include "platform/paths.h"
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -147,8 +149,26 @@ bool IsOnlyWhitespaceOrSemicolons(const char* text) {
 
 // Opening a file that carries no write permission at all read-only makes writes fail as they
 // would for an ordinary user, also when the program runs as root.
-bool HasNoWritePermission(const struct stat& status) {
-  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+int OpenFlagsFor(mode_t mode) {
+  const bool noWritePermission = (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  return noWritePermission ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+}
+
+// The header's change counter, size in pages and free pages (offset 24, 16 bytes), read through the
+// connection's own descriptor as SQLite reads them to tell whether the pages it keeps still hold.
+// A file shorter than its header reads as zeros. Returns SQLite's result.
+int ReadHeaderCounters(sqlite3* db, std::array<unsigned char, 16>& bytes) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+      file->pMethods == nullptr) {
+    return SQLITE_ERROR;
+  }
+  const int rc = file->pMethods->xRead(file, bytes.data(), static_cast<int>(bytes.size()), 24);
+  return rc == SQLITE_IOERR_SHORT_READ ? SQLITE_OK : rc;
+}
+
+bool IsSameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 // The copy's own connection, closed however the copy ends.
@@ -229,27 +249,15 @@ void Connection::Open(const QString& path) {
     throw RuntimeError(QStringLiteral("\"%1\" is not a log database file.").arg(path));
   }
 
-  const int flags = HasNoWritePermission(status) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-  sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(nativeBytes.constData(), &db, flags, nullptr);
-  db_ = db;
+  openFlags_ = OpenFlagsFor(status.st_mode);
   path_ = path;
   nativeName_ = nativeBytes;
   device_ = status.st_dev;
   inode_ = status.st_ino;
-  if (rc != SQLITE_OK) {
-    const QString reason = ErrorText(db);
-    Release();
-    throw RuntimeError(QStringLiteral("Cannot open the log database file \"%1\": %2").arg(path, reason), rc);
-  }
-  sqlite3_extended_result_codes(db_, 1);
-  SetBusyTimeout(DefaultBusyTimeoutMs);
-  if (sqlite3_create_function_v2(db_, "text_as_read", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                 nullptr, TextAsRead, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    const QString reason = ErrorText(db_);
-    Release();
-    throw RuntimeError(QStringLiteral("Cannot open the log database file \"%1\": %2").arg(path, reason));
-  }
+  busyTimeoutMs_ = DefaultBusyTimeoutMs;
+  lengthLimit_.reset();
+  changesElsewhere_ = 0;
+  OpenHandle();
 
   try {
     Recordset tables;
@@ -281,6 +289,7 @@ void Connection::Open(const QString& path) {
 // reports a page the system failed to read as damage too, without failing: the system's error of
 // the fresh connection tells a file that failed.
 void Connection::CheckWholeFile() {
+  wholeFileCheckedAt_ = FineMilliseconds();
   Recordset check;
   check.Open(QStringLiteral("pragma quick_check(1)"), *this);
   if (check.Fields(0) == QLatin1String("ok")) return;
@@ -290,6 +299,77 @@ void Connection::CheckWholeFile() {
   throw RuntimeError(QStringLiteral("The log database file \"%1\" could not be read: %2")
                          .arg(path_, qt_error_string(systemError)),
                      SQLITE_IOERR);
+}
+
+void Connection::OpenHandle() {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(nativeName_.constData(), &db, openFlags_, nullptr);
+  db_ = db;
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    if (lengthLimit_) sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, *lengthLimit_);
+    rc = sqlite3_create_function_v2(db_, "text_as_read", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                    nullptr, TextAsRead, nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    const QString reason = ErrorText(db_);
+    const QString path = path_;
+    Release();
+    throw RuntimeError(QStringLiteral("Cannot open the log database file \"%1\": %2").arg(path, reason), rc);
+  }
+  stateLeft_ = StateNow();
+}
+
+bool Connection::FileState::Holds(const FileState& now) const {
+  return device == now.device && inode == now.inode && size == now.size && IsSameTime(modified, now.modified) &&
+         IsSameTime(changed, now.changed) && (!header || header == now.header);
+}
+
+std::optional<Connection::FileState> Connection::StateNow() const {
+  struct stat status {};
+  if (::stat(nativeName_.constData(), &status) != 0 || status.st_dev != device_ || status.st_ino != inode_) {
+    return std::nullopt;
+  }
+  return FileState{status.st_dev,  status.st_ino,  status.st_size,
+                   status.st_mode, status.st_mtim, status.st_ctim, std::nullopt};
+}
+
+void Connection::FollowChangesElsewhere() {
+  std::optional<FileState> now = StateNow();
+  // Another file at the path, or none: FileReplaced tells the user, who opens it afresh.
+  if (!now) return;
+  std::array<unsigned char, 16> header{};
+  const int rc = ReadHeaderCounters(db_, header);
+  if (rc != SQLITE_OK) {
+    const int systemError = SystemErrorOf(db_);
+    lostPath_ = path_;
+    throw RuntimeError(QStringLiteral("The log database file \"%1\" could not be read: %2")
+                           .arg(path_, systemError != 0 ? qt_error_string(systemError)
+                                                        : QString::fromUtf8(sqlite3_errstr(rc))),
+                       rc);
+  }
+  now->header = header;
+  const bool changedElsewhere = !stateLeft_ || !stateLeft_->Holds(*now);
+  stateLeft_ = now;
+  if (!changedElsewhere) return;
+  const QString path = path_;
+  FinalizeKeptStatements();
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  openFlags_ = OpenFlagsFor(now->mode);
+  try {
+    OpenHandle();
+  } catch (const RuntimeError&) {
+    lostPath_ = path;
+    throw;
+  }
+  stateLeft_ = now;
+  ++changesElsewhere_;
+}
+
+void Connection::NoteStateLeft(sqlite3_stmt* statement) {
+  if (sqlite3_stmt_readonly(statement) == 0) stateLeft_ = StateNow();
 }
 
 void Connection::Close() {
@@ -320,27 +400,33 @@ void Connection::Release() {
 std::int64_t Connection::LastInsertRowId() const { return db_ == nullptr ? 0 : sqlite3_last_insert_rowid(db_); }
 
 void Connection::SetBusyTimeout(int milliseconds) {
-  if (db_ != nullptr) sqlite3_busy_timeout(db_, milliseconds);
+  if (db_ == nullptr) return;
+  busyTimeoutMs_ = milliseconds;
+  sqlite3_busy_timeout(db_, milliseconds);
 }
 
 void Connection::SetLengthLimitForTesting(int bytes) {
-  if (db_ != nullptr) sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, bytes);
+  if (db_ == nullptr) return;
+  lengthLimit_ = bytes;
+  sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, bytes);
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params) {
   Statement statement = Prepare(sql, params);
   // sqlite3_changes keeps the count of the last insert, update or delete, so a statement of
-  // another kind would report that one's rows.
-  const sqlite3_int64 before = sqlite3_total_changes64(db_);
+  // another kind would report that one's rows. The count is taken as it wraps.
+  const auto before = static_cast<unsigned>(sqlite3_total_changes(db_));
   int rc;
   while ((rc = sqlite3_step(statement.Handle())) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE) Fail(QStringLiteral("The statement failed"));
-  return static_cast<int>(sqlite3_total_changes64(db_) - before);
+  NoteStateLeft(statement.Handle());
+  return static_cast<int>(static_cast<unsigned>(sqlite3_total_changes(db_)) - before);
 }
 
 Connection::Statement Connection::Prepare(const QString& sql, const QVariantList& params) {
   if (db_ == nullptr) throw RuntimeError(QStringLiteral("The log database is not open."));
+  FollowChangesElsewhere();
 
   Statement statement(*this, sql);
   if (statement.Handle() == nullptr) statement.SetHandle(PrepareNew(sql));
@@ -435,6 +521,7 @@ void Recordset::Open(const QString& sql, Connection& connection, const QVariantL
     }
   }
   if (rc != SQLITE_DONE) connection.Fail(QStringLiteral("The query failed"));
+  connection.NoteStateLeft(handle);
   names_ = std::move(names);
   cells_ = std::move(cells);
   current_ = 0;

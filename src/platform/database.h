@@ -8,11 +8,14 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <sys/types.h>
+#include <time.h>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -53,6 +56,12 @@ void CopyLogDatabase(const QString& sourcePath, const QString& destinationPath);
 // handle it holds may be one the server no longer knows, so only a fresh Open reaches the file
 // once it works again. Until then the handle stays for what it can still do (a read-only file
 // is still read). A damaged file is never taken for a failing one.
+// SQLite keeps the pages it read while the file's header says nothing changed, and a file written
+// over in place (a copy over a shared folder) may say just that. Before each statement the file's
+// state (its identity, size and times, and the header's change counter, page count and free pages)
+// is compared with the state this connection left it in; a file changed by anything else is opened
+// afresh (its cache and statements dropped, no check of the whole file), so a statement never
+// reads, nor writes back, pages of the file as it was.
 // Statements may call text_as_read(value): the value as a Recordset reads it (bytes that are not
 // UTF-8 as U+FFFD, NULL as NULL), so a row is found by the values the program holds of it even
 // where another program stored other bytes.
@@ -84,6 +93,12 @@ class Connection {
   // Reads the whole file through SQLite's quick check, as every opening does: a file damaged since
   // throws UnusableLogFile; one that fails to read leaves the connection lost and throws.
   void CheckWholeFile();
+  // When the whole file was last checked (platform::FineMilliseconds), by an opening or by
+  // CheckWholeFile, whatever the check found.
+  double WholeFileCheckedAt() const { return wholeFileCheckedAt_; }
+  // How often, since the opening, a statement found the file changed by another PC or program (and
+  // opened it afresh first): a user that keeps what it read knows when to read again.
+  std::uint64_t ChangesElsewhere() const { return changesElsewhere_; }
   const QString& Path() const { return path_; }
   // Whether a statement found the file failing since it was last opened or closed; LostPath is
   // then the file to open afresh. A failed Open leaves the connection closed, still lost.
@@ -103,6 +118,30 @@ class Connection {
   friend class Recordset;
   friend void CopyLogDatabase(const QString& sourcePath, const QString& destinationPath);
   class Statement;
+  // What tells a change of the file: see the class comment. The header is read before a statement
+  // only, so a share that fails under it fails the statement; after this connection's own write it
+  // is taken as the next statement finds it, while the rest is unchanged.
+  struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    mode_t mode = 0;
+    struct timespec modified {}, changed {};
+    std::optional<std::array<unsigned char, 16>> header;
+    // Whether now, read later, shows no change since this state.
+    bool Holds(const FileState& now) const;
+  };
+  // The file at the path while it is still the file opened, none otherwise; its header left unread.
+  std::optional<FileState> StateNow() const;
+  // Opens the file afresh when something else changed it since this connection's last statement,
+  // read-only when it has no write permission bit now, as Open opens it. Throws as a statement that
+  // finds the file failing does when its header cannot be read.
+  void FollowChangesElsewhere();
+  // The state a statement that may write left the file in.
+  void NoteStateLeft(sqlite3_stmt* statement);
+  // The SQLite handle on the file opened, set up as every statement expects it. Throws; leaves
+  // the connection without a handle.
+  void OpenHandle();
   // The statement for sql with params bound, kept from an earlier run or prepared now.
   Statement Prepare(const QString& sql, const QVariantList& params);
   sqlite3_stmt* PrepareNew(const QString& sql);
@@ -121,6 +160,13 @@ class Connection {
   QByteArray nativeName_;
   dev_t device_ = 0;
   ino_t inode_ = 0;
+  int openFlags_ = 0;
+  int busyTimeoutMs_ = 0;
+  std::optional<int> lengthLimit_;
+  // The file as this connection's last statement left it; none when it could not be read then.
+  std::optional<FileState> stateLeft_;
+  std::uint64_t changesElsewhere_ = 0;
+  double wholeFileCheckedAt_ = 0;
   // Prepared statements by their SQL text. A statement that is running is out of the map, so
   // the same SQL asked for meanwhile (a statement run from within another) gets one of its own.
   QHash<QString, sqlite3_stmt*> kept_;

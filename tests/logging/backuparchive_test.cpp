@@ -101,7 +101,8 @@ TEST_F(LogCopiesTest, TheBackupHoldsEveryContactOfTheLogHeldOneLineOfNineQuotedV
   EXPECT_EQ(LogCount, 0);
   EXPECT_TRUE(QFile::exists(BackupPath()));
   EXPECT_EQ(FileContents(BackupPath()), "") << "an empty log gives an empty file";
-  EXPECT_TRUE(dialogs.MessageBoxes().empty());
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 1u) << "W1AW, logged here, is named";
+  EXPECT_EQ(dialogs.MessageBoxes()[0].title, "Contacts Missing From Log");
 }
 
 TEST_F(LogCopiesTest, ABackupThatFailsPartWayLeavesTheLastBackupWholeAndIsSaidOnceASession) {

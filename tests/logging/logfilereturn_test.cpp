@@ -9,11 +9,14 @@
 #include "logging/globals.h"
 #include "logging/logstore.h"
 #include "logging/logtable.h"
+#include "platform/database.h"
 #include "logtools/appendlog.h"
+#include "logtools/frmeditcon.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,12 +25,14 @@
 
 #include "anotherpc.h"
 #include "damagedfiles.h"
+#include "editwindowtesting.h"
 #include "filecallfaults.h"
 #include "mainwindowonfreshlog.h"
 #include "stationviews.h"
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -83,6 +88,19 @@ class LogFileReturnTest : public MainWindowOnFreshLog {
     }
   }
 
+  // The copy takes the log file's header counters (its change counter, size in pages and free
+  // pages), as a copy may happen to have them: SQLite then takes it for the file it keeps pages of.
+  static void GiveCountersOf(const QString& log, const QString& copy) {
+    QByteArray bytes = FileContents(copy);
+    const QByteArray own = FileContents(log);
+    ASSERT_EQ(bytes.size(), own.size());
+    bytes.replace(24, 16, own.mid(24, 16));
+    bytes.replace(92, 4, own.mid(92, 4));  // the change counter the size is valid for
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+
   // A log file beside the live one holding these rows.
   QString LogFileHolding(const QString& name, const QList<QStringList>& rows) {
     const QString path = dir_.filePath(name);
@@ -128,6 +146,25 @@ class LogFileReturnTest : public MainWindowOnFreshLog {
     return QDir(documents_.filePath("BACKUP")).entryList(QDir::Files, QDir::Name);
   }
   QString BackupFile(const QString& name) const { return documents_.filePath("BACKUP/" + name); }
+  // The files of missing contacts the program folder holds.
+  QStringList ProgramFolderFiles() const {
+    return QDir(dir_.path()).entryList({"*Missing*"}, QDir::Files, QDir::Name);
+  }
+  // The contacts as the backup's format writes them.
+  static QByteArray BackupText(const QList<QStringList>& rows) {
+    QByteArray text;
+    for (const QStringList& row : rows) text += "\"" + row.join("\",\"").toUtf8() + "\"\r\n";
+    return text;
+  }
+  // The box naming contacts the file lacks, saved in the file at path.
+  static QString MissingBoxText(const QList<QStringList>& rows, const QString& path) {
+    QStringList named;
+    for (const QStringList& row : rows) named << row[0] + " " + row[7] + " " + row[5] + " " + row[6];
+    return QStringLiteral("The log file no longer holds %1 shown here:\r\n\r\n%2\r\n\r\nSaved in %3\r\nTo log %4 "
+                          "again, click File > Combine or Restore from Backup.")
+        .arg(rows.size() == 1 ? QStringLiteral("1 contact") : QStringLiteral("%1 contacts").arg(rows.size()),
+             named.join("\r\n"), path, rows.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+  }
 
   // The boxes shown since the given count, by title.
   QStringList TitlesSince(std::size_t shown) const {
@@ -279,25 +316,120 @@ TEST_F(LogFileReturnTest, EveryLossSavesItsContactsUnderANameOfItsOwn) {
   EXPECT_EQ(TotalContacts(), "0");
 }
 
-// Past ten the contacts are counted, and where they cannot be saved the box says why.
-TEST_F(LogFileReturnTest, ManyContactsThatCannotBeSavedAreNamedAndCountedWithTheReason) {
+// ---- Where the contacts a file lacks are kept
+
+struct BackupFolderCase {
+  const char* name;
+  std::function<void(const QString& documents)> make;  // the backup folder's way, in the documents folder
+  bool full;                                           // the backup folder on a full disk
+  bool inBackupFolder;                                 // else in the program folder
+};
+
+void PrintTo(const BackupFolderCase& c, std::ostream* os) { *os << c.name; }
+
+class BackupFolderTest : public LogFileReturnTest, public ::testing::WithParamInterface<BackupFolderCase> {};
+
+// A backup folder that takes no file sends it to the program folder; past ten the contacts are
+// counted, and the file holds them all.
+TEST_P(BackupFolderTest, ContactsTheBackupFolderCannotTakeAreSavedInTheProgramFolder) {
+  const BackupFolderCase& c = GetParam();
   FillLog(path_, 12);
   ASSERT_TRUE(form.WorkList());
   const QString empty = LogFileHolding("empty.MDB", {});
   ShareComesBackWith([&] { WriteOver(empty); });
-  FullDisk fullDisk(16, documents_.path().toStdString());
+  c.make(documents_.path());
+  std::optional<FullDisk> fullDisk;
+  if (c.full) fullDisk.emplace(16, documents_.filePath("BACKUP").toStdString());
 
   form.Timer3.Tick();
+  fullDisk.reset();
 
+  const QString name = "W1ABMissing2024-03-02-203000.dat";
+  const QString saved = c.inBackupFolder ? BackupFile(name) : dir_.filePath(name);
+  QList<QStringList> twelve;
+  for (int contact = 1; contact <= 12; ++contact) {
+    twelve << QStringList{QStringLiteral("K%1").arg(contact), "59", QStringLiteral("FN%1").arg(10 + contact % 90), "57",
+                          "FN31", "2024/03/02", "12:00:00", "144 M", "PH"};
+  }
+  EXPECT_EQ(FileContents(saved), BackupText(twelve));
   ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
   QStringList named;
   for (int contact = 1; contact <= 10; ++contact) named << QStringLiteral("K%1 144 M 2024/03/02 12:00:00").arg(contact);
   EXPECT_EQ(dialogs.MessageBoxes()[0].prompt,
             QStringLiteral("The log file no longer holds 12 contacts shown here:\r\n\r\n%1\r\nand 2 more\r\n\r\n"
-                           "They could not be saved: No space left on device  %2")
-                .arg(named.join("\r\n"), BackupFile("W1ABMissing2024-03-02-203000.dat")));
-  EXPECT_TRUE(BackupFiles().isEmpty());
+                           "Saved in %2\r\nTo log them again, click File > Combine or Restore from Backup.")
+                .arg(named.join("\r\n"), saved));
   EXPECT_EQ(LogCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, BackupFolderTest,
+    ::testing::Values(
+        BackupFolderCase{"missing, and made", [](const QString&) {}, false, true},
+        BackupFolderCase{"on a full disk",
+                         [](const QString& documents) { ASSERT_TRUE(QDir(documents).mkdir("BACKUP")); }, true, false},
+        BackupFolderCase{"a file, not a folder",
+                         [](const QString& documents) {
+                           QFile file(documents + "/BACKUP");
+                           ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                         },
+                         false, false},
+        BackupFolderCase{"every fresh name taken",
+                         [](const QString& documents) {
+                           ASSERT_TRUE(QDir(documents).mkdir("BACKUP"));
+                           for (int number = 1; number <= 100; ++number) {
+                             QFile file(documents + "/BACKUP/W1ABMissing2024-03-02-203000" +
+                                        (number == 1 ? QString() : QStringLiteral("-%1").arg(number)) + ".dat");
+                             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                           }
+                         },
+                         false, false},
+        BackupFolderCase{"on a stick removed with the data folder",
+                         [](const QString& documents) { app::DataFolder = documents + "/removed/Corvane"; }, false,
+                         false}));
+
+// Where no folder takes them, the window keeps every contact it showed and says so once; each poll
+// tries again, and once a folder takes them the window shows the file and names them as ever.
+TEST_F(LogFileReturnTest, ContactsThatCannotBeSavedAnywhereStayInTheWindowUntilTheyAre) {
+  LogOwnContacts();
+  const QString older = LogFileHolding("older.MDB", {OwnContacts[0]});
+  WriteOver(older);
+  {
+    QFile file(documents_.filePath("BACKUP"));  // the backup folder's name taken by a file
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  {
+    FullDisk programFolderFull(16, dir_.path().toStdString());
+    form.Timer3.Tick();
+    form.Timer3.Tick();
+  }
+
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 1u) << "said once";
+  const QString prompt = dialogs.MessageBoxes()[0].prompt;
+  EXPECT_EQ(dialogs.MessageBoxes()[0].title, "Contacts Missing From Log");
+  EXPECT_TRUE(prompt.startsWith("The log file no longer holds 2 contacts shown here:\r\n\r\n"
+                                "K2XY 144 M 2024/03/03 01:32:00\r\nN3ZZ 144 M 2024/03/03 01:33:00\r\n\r\n"
+                                "They could not be saved:\r\n"))
+      << prompt.toStdString();
+  EXPECT_TRUE(prompt.contains(documents_.filePath("BACKUP/W1ABMissing2024-03-02-203300.dat") + "\r\n"))
+      << prompt.toStdString();
+  EXPECT_TRUE(prompt.endsWith("No space left on device  " + dir_.filePath("W1ABMissing2024-03-02-203300.dat") +
+                              "\r\n\r\nThe list keeps them and the program tries again at its next check of the log."))
+      << prompt.toStdString();
+  EXPECT_EQ(HeldCalls(), CallsOf(OwnContacts));
+  EXPECT_EQ(TotalContacts(), "3");
+  EXPECT_TRUE(ProgramFolderFiles().isEmpty());
+  form.BackupLog();
+  EXPECT_EQ(FileContents(dir_.filePath("BckUpLog.dat")), BackupText(OwnContacts)) << "the backup keeps them";
+
+  form.Timer3.Tick();
+
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 2u);
+  const QString saved = dir_.filePath("W1ABMissing2024-03-02-203300.dat");
+  EXPECT_EQ(dialogs.MessageBoxes()[1].prompt, MissingBoxText({OwnContacts[1], OwnContacts[2]}, saved));
+  EXPECT_EQ(FileContents(saved), BackupText({OwnContacts[1], OwnContacts[2]}));
+  EXPECT_EQ(HeldCalls(), QStringList{"W1AW"});
+  EXPECT_EQ(TotalContacts(), "1");
 }
 
 // ---- A file the program cannot use
@@ -490,37 +622,314 @@ TEST_F(LogFileReturnTest, ThePollNoticesAnotherLogPutInPlaceOfTheFileAndNamesWha
 }
 
 // What other PCs do to the file is followed without a word: the poll reloads when the last row
-// changed, even where the count stayed, and names nothing.
-TEST_F(LogFileReturnTest, ThePollFollowsOtherPcsWithoutCallingAnythingMissing) {
-  LogOwnContacts();
+// changed, even where the count stayed, and names nothing. The contacts they delete are kept
+// quietly, each time in a file of their own; deleting the first and the last row at once is still
+// deleting, not another file.
+TEST_F(LogFileReturnTest, ThePollFollowsOtherPcsWithoutABoxAndKeepsWhatTheyDeleteQuietly) {
+  InsertFromAnotherPc(path_, Row("VE3AA", "FN03", "20"));
+  for (const QStringList& row : OwnContacts) Log(row[0], row[2]);
+  InsertFromAnotherPc(path_, Row("VE3BB", "FN04", "40"));
+  form.Timer3.Tick();
+  ASSERT_EQ(HeldCalls(), QStringList({"VE3AA", "W1AW", "K2XY", "N3ZZ", "VE3BB"}));
   const struct {
     const char* name;
-    const char* statement;
+    const char* statements;
     QStringList held;
+    QList<QStringList> kept;  // in a file of its own
   } cases[] = {
+      {"the last row edited", "update tbllog set gridr = 'FN05' where calls = 'VE3BB'",
+       {"VE3AA", "W1AW", "K2XY", "N3ZZ", "VE3BB"},
+       {}},
+      {"rows added",
+       "insert into tbllog values ('VE3CC', '59', 'FN05', '57', 'FN31', '2024/03/03', '01:41:00', '144 M', 'PH'); "
+       "insert into tbllog values ('VE3DD', '59', 'FN06', '57', 'FN31', '2024/03/03', '01:42:00', '144 M', 'PH')",
+       {"VE3AA", "W1AW", "K2XY", "N3ZZ", "VE3BB", "VE3CC", "VE3DD"},
+       {}},
+      {"the first and the last row deleted", "delete from tbllog where calls in ('VE3AA', 'VE3DD')",
+       {"W1AW", "K2XY", "N3ZZ", "VE3BB", "VE3CC"},
+       {Row("VE3AA", "FN03", "20"), Row("VE3DD", "FN06", "42")}},
       {"the last row deleted and another logged",
-       "delete from tbllog where calls = 'N3ZZ'; insert into tbllog values ('VE3AA', '59', 'FN03', '57', 'FN31', "
-       "'2024/03/03', '01:40:00', '144 M', 'PH')",
-       {"W1AW", "K2XY", "VE3AA"}},
-      {"the first row deleted", "delete from tbllog where calls = 'W1AW'", {"K2XY", "VE3AA"}},
-      {"the time of the last row changed", "update tbllog set fldtime = '01:20:00' where calls = 'VE3AA'",
-       {"VE3AA", "K2XY"}},
-      {"rows added", "insert into tbllog values ('VE3BB', '59', 'FN04', '57', 'FN31', '2024/03/03', '01:41:00', "
-                     "'144 M', 'PH')",
-       {"VE3AA", "K2XY", "VE3BB"}},
-      {"every row deleted", "delete from tbllog", {}},
+       "delete from tbllog where calls = 'VE3CC'; insert into tbllog values ('VE3EE', '59', 'FN07', '57', 'FN31', "
+       "'2024/03/03', '01:43:00', '144 M', 'PH')",
+       {"W1AW", "K2XY", "N3ZZ", "VE3BB", "VE3EE"},
+       {Row("VE3CC", "FN05", "41")}},
+      {"every contact of other PCs deleted", "delete from tbllog where calls like 'VE3%'",
+       {"W1AW", "K2XY", "N3ZZ"},
+       {Row("VE3BB", "FN05", "40"), Row("VE3EE", "FN07", "43")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const QString& statement : QString::fromLatin1(c.statement).split("; ")) {
+    const QStringList filesBefore = BackupFiles();
+    for (const QString& statement : QString::fromLatin1(c.statements).split("; ")) {
       ExecuteFromAnotherPc(path_, statement.toLatin1().constData());
     }
     form.Timer3.Tick();
     EXPECT_EQ(HeldCalls(), c.held);
     EXPECT_TRUE(dialogs.MessageBoxes().empty());
     EXPECT_FALSE(logging::LogConnection.Lost());
+    QStringList newFiles = BackupFiles();
+    for (const QString& name : filesBefore) newFiles.removeOne(name);
+    if (c.kept.isEmpty()) {
+      EXPECT_TRUE(newFiles.isEmpty());
+    } else {
+      ASSERT_EQ(newFiles.size(), 1);
+      EXPECT_EQ(FileContents(BackupFile(newFiles[0])), BackupText(c.kept));
+    }
   }
-  EXPECT_TRUE(BackupFiles().isEmpty());
+  EXPECT_TRUE(ProgramFolderFiles().isEmpty());
 }
+
+// A contact this PC logged never leaves the window without a word, whoever deletes it: the box
+// names it and its file holds it alone; a contact of another PC deleted with it is kept quietly.
+TEST_F(LogFileReturnTest, AContactThisPcLoggedThatAnotherPcDeletesIsNamedAndSaved) {
+  InsertFromAnotherPc(path_, Row("VE3AA", "FN03", "20"));
+  for (const QStringList& row : OwnContacts) Log(row[0], row[2]);
+  form.Timer3.Tick();
+  ExecuteFromAnotherPc(path_, "delete from tbllog where calls in ('VE3AA', 'K2XY')");
+
+  form.Timer3.Tick();
+
+  EXPECT_EQ(HeldCalls(), QStringList({"W1AW", "N3ZZ"}));
+  ASSERT_EQ(BackupFiles(), QStringList({"W1ABMissing2024-03-02-203300-2.dat", "W1ABMissing2024-03-02-203300.dat"}));
+  EXPECT_EQ(FileContents(BackupFile("W1ABMissing2024-03-02-203300.dat")), BackupText({Row("VE3AA", "FN03", "20")}));
+  const QString saved = BackupFile("W1ABMissing2024-03-02-203300-2.dat");
+  EXPECT_EQ(FileContents(saved), BackupText({OwnContacts[1]}));
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
+  EXPECT_EQ(dialogs.MessageBoxes()[0].title, "Contacts Missing From Log");
+  EXPECT_EQ(dialogs.MessageBoxes()[0].prompt, MissingBoxText({OwnContacts[1]}, saved));
+
+  form.Timer3.Tick();
+  EXPECT_EQ(dialogs.MessageBoxes().size(), 1u) << "once";
+}
+
+// ---- A file written over in place, without a loss
+
+struct CopyCase {
+  const char* name;
+  QList<QStringList> copy;
+  QList<QStringList> missing;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
+class CopyInPlaceTest : public LogFileReturnTest, public ::testing::WithParamInterface<CopyCase> {};
+
+// A copy of the log written over it in place, as a copy over a shared folder writes it: the poll
+// names the contacts this PC logged that an older copy lacks, as when the share brings it back. A
+// newer copy brings only more contacts.
+TEST_P(CopyInPlaceTest, ACopyWrittenOverTheLogInPlaceIsFollowedAndWhatItLacksNamed) {
+  const CopyCase& c = GetParam();
+  LogOwnContacts();
+
+  WriteOver(LogFileHolding("copy.MDB", c.copy));
+  form.Timer3.Tick();
+
+  EXPECT_EQ(HeldCalls(), CallsOf(c.copy));
+  EXPECT_EQ(TotalContacts(), QString::number(c.copy.size()));
+  if (c.missing.isEmpty()) {
+    EXPECT_TRUE(dialogs.MessageBoxes().empty());
+    EXPECT_TRUE(BackupFiles().isEmpty());
+    return;
+  }
+  ASSERT_EQ(BackupFiles(), QStringList{"W1ABMissing2024-03-02-203300.dat"});
+  const QString saved = BackupFile(BackupFiles()[0]);
+  EXPECT_EQ(FileContents(saved), BackupText(c.missing));
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
+  EXPECT_EQ(dialogs.MessageBoxes()[0].prompt, MissingBoxText(c.missing, saved));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, CopyInPlaceTest,
+    ::testing::Values(CopyCase{"an older copy", {OwnContacts[0]}, {OwnContacts[1], OwnContacts[2]}},
+                      CopyCase{"a newer copy",
+                               OwnContacts + QList<QStringList>{Row("VE3AA", "FN03", "35"), Row("VE3BB", "FN04", "36")},
+                               {}}));
+
+class SameCountersInPlaceTest : public LogFileReturnTest, public ::testing::WithParamInterface<bool> {};
+
+// Another log of as many rows written over the log in place, its header's counters those of the
+// log's: SQLite would go on reading the pages it keeps and write them back over the file at the
+// next commit. The poll, or the commit that comes first, reads the file as it is: the window shows
+// the other log and names its own contacts, and the other log's rows stay with the new contact.
+TEST_P(SameCountersInPlaceTest, AnotherLogOfAsManyRowsWrittenInPlaceIsNoticedAndNeverWrittenOver) {
+  const bool pollFirst = GetParam();
+  const QList<QStringList> other = {Row("G4AA", "IO91", "01"), Row("G4BB", "IO92", "02"), Row("G4CC", "IO93", "03")};
+  LogOwnContacts();
+  const QString otherLog = LogFileHolding("other.MDB", other);
+  GiveCountersOf(path_, otherLog);
+
+  WriteOver(otherLog);
+  if (pollFirst) {
+    form.Timer3.Tick();
+    EXPECT_EQ(HeldCalls(), CallsOf(other));
+  }
+  Log("K4AA", "FN23");
+
+  EXPECT_EQ(RowsOnFile(path_), other + QList<QStringList>{Row("K4AA", "FN23", "34")});
+  EXPECT_EQ(HeldCalls(), CallsOf(other) + QStringList{"K4AA"});
+  EXPECT_EQ(TotalContacts(), "4");
+  ASSERT_EQ(TitlesSince(0), QStringList{"Contacts Missing From Log"});
+  ASSERT_EQ(BackupFiles().size(), 1);
+  EXPECT_EQ(FileContents(BackupFile(BackupFiles()[0])), BackupText(OwnContacts));
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstToMeetIt, SameCountersInPlaceTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "ThePoll" : "TheCommit");
+                         });
+
+// ---- The log file's own ways: nothing lost
+
+// A copy of the log numbered afresh (a log rebuilt from its rows) without one of two contacts
+// another PC logged in the same second, which the share brings back: the one gone is named and
+// saved, and Combine brings it back alone.
+TEST_F(LogFileReturnTest, ACopyNumberedAfreshIsComparedByItsContactsNotByItsRowIds) {
+  LogOwnContacts();
+  const QStringList k8bbb = Row("K8BBB", "EN81", "35");
+  const QStringList k9ccc = Row("K9CCC", "EN91", "35");
+  InsertFromAnotherPc(path_, k8bbb);
+  InsertFromAnotherPc(path_, k9ccc);
+  form.Timer3.Tick();
+  ASSERT_EQ(LogCount, 5);
+  const QString rebuilt = LogFileHolding("rebuilt.MDB", OwnContacts + QList<QStringList>{k9ccc});
+
+  ShareComesBackWith([&] { WriteOver(rebuilt); });
+  form.Timer3.Tick();
+
+  ASSERT_EQ(BackupFiles(), QStringList{"W1ABMissing2024-03-02-203300.dat"});
+  const QString saved = BackupFile(BackupFiles()[0]);
+  EXPECT_EQ(FileContents(saved), BackupText({k8bbb}));
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
+  EXPECT_EQ(dialogs.MessageBoxes()[0].prompt, MissingBoxText({k8bbb}, saved));
+  logtools::AppendLogFile(saved, true);
+  EXPECT_EQ(RowsOnFile(path_), (OwnContacts + QList<QStringList>{k9ccc, k8bbb}));
+}
+
+class OwnActionTest;
+
+struct OwnActionCase {
+  const char* name;
+  std::function<void(OwnActionTest&)> act;
+  QStringList held;
+};
+
+void PrintTo(const OwnActionCase& c, std::ostream* os) { *os << c.name; }
+
+class OwnActionTest : public LogFileReturnTest, public ::testing::WithParamInterface<OwnActionCase> {
+ public:  // to the operator's actions in the table
+  platform::ScriptedDialogs& Dialogs() { return dialogs; }
+  app::Form1& Form() { return form; }
+  QString OtherLog() { return LogFileHolding("other.MDB", {Row("G4AA", "IO91", "01")}); }
+};
+
+// What this PC does to its log itself (a delete from the list, an edit, an erase, another log
+// opened in its place) drops nothing the window must keep: no box, no file.
+TEST_P(OwnActionTest, ThisPcsOwnDeleteEditEraseAndOpeningNameNothing) {
+  logging::OpenLogDatabase(path_);
+  form.WorkList();
+  LogOwnContacts();
+
+  GetParam().act(*this);
+  form.WorkList();
+  form.Timer3.Tick();
+
+  EXPECT_EQ(HeldCalls(), GetParam().held);
+  EXPECT_FALSE(TitlesSince(0).contains("Contacts Missing From Log")) << TitlesSince(0).join(", ").toStdString();
+  EXPECT_TRUE(BackupFiles().isEmpty());
+  EXPECT_TRUE(ProgramFolderFiles().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, OwnActionTest,
+    ::testing::Values(
+        OwnActionCase{"a contact deleted from the list",
+                      [](OwnActionTest& own) {
+                        ClickContactRow(2);  // K2XY: the list is newest first
+                        own.Dialogs().AnswerMessageBox(platform::MsgBoxResult::Yes);
+                        QTest::mouseClick(own.Form().cmdDelete.Widget(), Qt::LeftButton);
+                      },
+                      {"W1AW", "N3ZZ"}},
+        OwnActionCase{"a contact's time edited",
+                      [](OwnActionTest& own) {
+                        ClickContactRow(1);  // N3ZZ
+                        OperateModalWindowOnceShown<logtools::frmEditCon>([](logtools::frmEditCon& edit) {
+                          edit.txtEditTime.SetFocus();
+                          edit.txtEditTime.SetSelStart(0);
+                          edit.txtEditTime.SetSelLength(static_cast<int>(edit.txtEditTime.Text().size()));
+                          QTest::keyClicks(edit.txtEditTime.Widget(), "00:10:00");
+                          QTest::keyClick(edit.txtEditTime.Widget(), Qt::Key_Return);
+                        });
+                        QTest::mouseClick(own.Form().cmdEdit.Widget(), Qt::LeftButton);
+                      },
+                      {"N3ZZ", "W1AW", "K2XY"}},
+        OwnActionCase{"the log erased",
+                      [](OwnActionTest& own) {
+                        own.Dialogs().AnswerInputBox("YES");
+                        own.Form().mnuNew.Action()->trigger();
+                      },
+                      {}},
+        OwnActionCase{"another log opened in its place",
+                      [](OwnActionTest& own) { logging::OpenLogDatabase(own.OtherLog()); },
+                      {"G4AA"}}));
+
+// ---- The whole file's check
+
+class WholeFileCheckTest : public LogFileReturnTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  // Other PCs delete most rows, which leaves free pages, and the file's list of them is damaged:
+  // only the whole file's check reads it.
+  void DamageTheListOfFreePages() {
+    ExecuteFromAnotherPc(path_, "delete from tbllog where rowid > 1000");
+    QByteArray bytes = FileContents(path_);
+    const auto number = [&bytes](int offset) {
+      return static_cast<quint32>(static_cast<quint8>(bytes[offset])) << 24 |
+             static_cast<quint32>(static_cast<quint8>(bytes[offset + 1])) << 16 |
+             static_cast<quint32>(static_cast<quint8>(bytes[offset + 2])) << 8 |
+             static_cast<quint32>(static_cast<quint8>(bytes[offset + 3]));
+    };
+    const qint64 pageSize = number(16) >> 16;
+    const qint64 firstFreeListPage = number(32);
+    ASSERT_GT(firstFreeListPage, 0);
+    bytes.replace((firstFreeListPage - 1) * pageSize + 4, 4, QByteArray(4, '\xFF'));  // its count of pages
+    QFile file(path_);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+  int DamagedFileBoxes() const { return TitlesSince(0).count("Log File Error"); }
+};
+
+// The poll checks the whole file at most once a minute, an opening's check counting as one: a
+// fault only that check meets is called damaged at the first poll a minute after the last check,
+// however often the poll runs meanwhile.
+TEST_P(WholeFileCheckTest, TheWholeFileIsCheckedOnceAMinuteAndAnOpeningsCheckCounts) {
+  FillLog(path_, 3000);
+  form.WorkList();
+  platform::Clock::Advance(61 * 1000);
+  form.Timer3.Tick();  // the poll's check
+  if (GetParam()) {
+    platform::Clock::Advance(50 * 1000);
+    RenameOver(LogFileHolding("copy.MDB", {}));
+    FillLog(path_, 3000);
+    form.Timer3.Tick();  // the reopen's check, the last
+  }
+  ASSERT_EQ(LogCount, 3000);
+
+  DamageTheListOfFreePages();
+  form.Timer3.Tick();
+  ASSERT_EQ(LogCount, 1000) << "the rows other PCs left";
+  platform::Clock::Advance(30 * 1000);
+  form.Timer3.Tick();
+  EXPECT_EQ(DamagedFileBoxes(), 0);
+
+  platform::Clock::Advance(31 * 1000);
+  form.Timer3.Tick();
+  ASSERT_EQ(DamagedFileBoxes(), 1);
+  EXPECT_EQ(dialogs.MessageBoxes().back().prompt, QStringLiteral("The log database file \"%1\" is damaged.").arg(path_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, WholeFileCheckTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Reopened" : "OpenedBefore");
+                         });
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -144,37 +147,88 @@ TEST_F(LogStoreTest, RebuildCountsBandsListsGridsAsFirstWrittenAndSkipsUnknownBa
   EXPECT_EQ(BandQsoCount[3], 1);
 }
 
-// The log held against the rows a file holds now: a contact is there by its nine values, or by its
-// own row still logged at the same moment, as another PC's edit leaves it; each row once.
-TEST_F(LogStoreTest, ContactsMissingFromRowsAreThoseNoRowHolds) {
-  const auto contact = [](const QString& call, const QString& grid, const QString& time, std::int64_t row) {
-    return LogContact{call, "59", grid, "57", "FN31", "2024/03/03", time, "144 M", "PH", row};
+// The log held against the rows a file holds now: a contact is there by its nine values, its own
+// row first; only the rows left pair by the row's id and moment, as another PC's edit leaves a row.
+// Each row holds one contact, and a row holding one this PC logged takes its mark.
+TEST_F(LogStoreTest, ContactsMissingFromRowsPairByTheirValuesFirst) {
+  const auto contact = [](const QString& call, const QString& grid, const QString& time,
+                          std::optional<std::int64_t> row, bool loggedHere = false) {
+    return LogContact{call, "59", grid, "57", "FN31", "2024/03/03", time, "144 M", "PH", row, loggedHere};
   };
-  const LogContact w1aw = contact("W1AW", "FN20", "01:30:00", 1);
+  const auto renumbered = [](LogContact contact, std::optional<std::int64_t> row) {
+    contact.RowId = row;
+    contact.LoggedHere = false;
+    return contact;
+  };
+  const LogContact w1aw = contact("W1AW", "FN20", "01:30:00", 1, true);
   const LogContact k2xy = contact("K2XY", "FN21", "01:31:00", 2);
+  // Another PC's two contacts of one second.
+  const LogContact k8bbb = contact("K8BBB", "EN81", "01:32:00", 5);
+  const LogContact k9ccc = contact("K9CCC", "EN91", "01:32:00", 6);
   const struct {
     const char* name;
     std::vector<LogContact> held, rows, missing;
+    QStringList marked;  // the rows that take the mark of a contact this PC logged
   } cases[] = {
-      {"every row there", {w1aw, k2xy}, {k2xy, w1aw}, {}},
-      {"the newer row gone", {w1aw, k2xy}, {w1aw}, {k2xy}},
-      {"its row edited elsewhere", {w1aw}, {contact("W1AX", "FN30", "01:30:00", 1)}, {}},
-      {"its row holding another contact", {w1aw}, {contact("G4AA", "IO91", "00:10:00", 1)}, {w1aw}},
-      {"the same contact in another row", {w1aw}, {contact("W1AW", "FN20", "01:30:00", 7)}, {}},
-      {"a contact held twice, once on file", {w1aw, contact("W1AW", "FN20", "01:30:00", 2)}, {w1aw},
-       {contact("W1AW", "FN20", "01:30:00", 2)}},
-      {"no rows", {w1aw, k2xy}, {}, {w1aw, k2xy}},
+      {"every row there", {w1aw, k2xy}, {k2xy, renumbered(w1aw, 1)}, {}, {"W1AW#1"}},
+      {"the newer row gone", {w1aw, k2xy}, {renumbered(w1aw, 1)}, {k2xy}, {"W1AW#1"}},
+      {"ids numbered afresh, the first of one second gone", {k8bbb, k9ccc}, {renumbered(k9ccc, 5)}, {k8bbb}, {}},
+      {"ids numbered afresh, every row there", {w1aw, k2xy}, {renumbered(k2xy, 1), renumbered(w1aw, 2)}, {},
+       {"W1AW#2"}},
+      {"its row edited by another PC", {w1aw}, {contact("W1AX", "FN30", "01:30:00", 1)}, {}, {"W1AX#1"}},
+      {"its row edited, and the contact in another row", {w1aw},
+       {contact("W1AX", "FN30", "01:30:00", 1), renumbered(w1aw, 7)}, {}, {"W1AW#7"}},
+      {"its row holding another contact", {w1aw}, {contact("G4AA", "IO91", "00:10:00", 1)}, {w1aw}, {}},
+      {"two identical contacts, one left", {w1aw, renumbered(w1aw, 2)}, {renumbered(w1aw, 1)},
+       {renumbered(w1aw, 2)}, {"W1AW#1"}},
+      {"two identical contacts, the other left", {w1aw, renumbered(w1aw, 2)}, {renumbered(w1aw, 2)}, {w1aw}, {}},
+      {"rows without ids", {w1aw, renumbered(k2xy, std::nullopt)},
+       {renumbered(w1aw, std::nullopt), renumbered(k2xy, std::nullopt)}, {}, {"W1AW#0"}},
+      {"rows without ids, one gone", {renumbered(w1aw, std::nullopt), renumbered(k2xy, std::nullopt)},
+       {renumbered(k2xy, std::nullopt)}, {renumbered(w1aw, std::nullopt)}, {}},
+      {"no rows", {w1aw, k2xy}, {}, {w1aw, k2xy}, {}},
   };
-  const auto calls = [](const std::vector<LogContact>& contacts) {
-    QStringList described;
-    for (const LogContact& c : contacts) described << c.Call + "#" + QString::number(c.RowId.value_or(0));
-    return described;
+  const auto described = [](const std::vector<LogContact>& contacts) {
+    QStringList calls;
+    for (const LogContact& c : contacts) calls << c.Call + "#" + QString::number(c.RowId.value_or(0));
+    return calls;
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ReplaceContacts(c.held);
-    EXPECT_EQ(calls(ContactsMissingFrom(c.rows)), calls(c.missing));
+    std::vector<LogContact> rows = c.rows;
+    EXPECT_EQ(described(ContactsMissingFrom(rows)), described(c.missing));
+    std::vector<LogContact> marked;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(marked), [](const LogContact& row) {
+      return row.LoggedHere;
+    });
+    EXPECT_EQ(described(marked), c.marked);
   }
+}
+
+// This PC's own delete and edit of a contact's row: the log held follows, its mark kept.
+TEST_F(LogStoreTest, TheLogHeldFollowsThisPcsOwnDeleteAndEdit) {
+  const LogContact w1aw{"W1AW", "59", "FN20", "57", "FN31", "2024/03/03", "01:30:00", "144 M", "PH", 1, true};
+  LogContact copy = w1aw;
+  copy.RowId = 2;
+  ReplaceContacts({w1aw, copy});
+  LogContact edited = copy;
+  edited.Call = "W1AX";
+  edited.RowId.reset();
+
+  ReviseContact(copy, edited);
+  EXPECT_EQ(LogCalls[1], "W1AW");
+  EXPECT_EQ(LogCalls[2], "W1AX");
+  EXPECT_EQ(LogRowIds[2], 2);
+  EXPECT_TRUE(ContactInSlot(2).LoggedHere);
+
+  ForgetContact(w1aw);
+  ASSERT_EQ(LogCount, 1);
+  EXPECT_EQ(LogCalls[1], "W1AX");
+  ForgetContact(w1aw);  // held no more: nothing happens
+  ReviseContact(w1aw, edited);
+  EXPECT_EQ(LogCount, 1);
+  EXPECT_EQ(LogCalls[1], "W1AX");
 }
 
 TEST_F(LogStoreTest, ClearEmptiesTheLogAndEveryTally) {

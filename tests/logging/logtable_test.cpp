@@ -19,6 +19,9 @@ LogContact Contact(const QString& call, const QString& band, const QString& date
   return {call, "59", "FN31", "57", "FN20", date, time, band, "PH"};
 }
 
+// The table's rows made the log held, as a reload makes them.
+void Load() { TakeLogTable(ReadLogTable()); }
+
 using LogTableTest = LogDatabaseTest;
 
 TEST_F(LogTableTest, InsertStoresTheNineValuesInColumnOrderAsTyped) {
@@ -45,7 +48,7 @@ TEST_F(LogTableTest, ReloadPutsContactsInDateThenTimeOrder) {
   for (const QString& stamp : stamps) {
     InsertContact(Contact("W1AW", "50 M", stamp.section(' ', 0, 0), stamp.section(' ', 1)));
   }
-  LoadContactsFromTable();
+  Load();
 
   ASSERT_EQ(LogCount, 5);
   QStringList order;
@@ -62,36 +65,38 @@ TEST_F(LogTableTest, ReloadPutsContactsInDateThenTimeOrder) {
 TEST_F(LogTableTest, NewLogEmptiesTheTableAndTheReloadKeepsTheLastRowCount) {
   InsertContact(Contact("W1AW", "50 M", "2024/03/03", "01:30:00"));
   InsertContact(Contact("K2XY", "50 M", "2024/03/03", "01:31:00"));
-  LoadContactsFromTable();
+  Load();
   DeleteAllContacts();
   EXPECT_EQ(CountLogRows(), 0);
 
-  LoadContactsFromTable();
+  Load();
   EXPECT_EQ(LogCount, 0);
   EXPECT_EQ(LogRowCount, 2) << "an empty table leaves the row count for the next poll to notice";
 }
 
 // The list shows a contact of the log held; its delete takes the row it was read from, and only
-// while that row still holds what was read.
+// while that row still holds what was read. The log held lets the contact go with its row.
 TEST_F(LogTableTest, DeleteTakesTheContactsOwnRowOnlyWhileItHoldsTheValuesRead) {
   const LogContact picked = Contact("W1AW", "50 M", "2024/03/03", "01:30:00");
   InsertContact(picked);
   InsertContact(picked);                                              // stored twice
   InsertContact({"w1aw", "59", "FN31", "57", "FN20", "2024/03/03", "01:31:00", "50 M", "PH"});
-  LoadContactsFromTable();
+  Load();
   ASSERT_EQ(LogCount, 3);
   const LogContact first = ContactInSlot(1);
   ASSERT_EQ(first.Call, "W1AW");
 
   EXPECT_EQ(DeleteContact(first), 1);
   EXPECT_FALSE(LogRecordset.IsOpen());
+  ASSERT_EQ(LogCount, 2);
+  EXPECT_EQ(LogRowIds[1], 2) << "the copy stays held";
   EXPECT_EQ(RowsOnFile(path_),
             QList<QStringList>({{"W1AW", "59", "FN31", "57", "FN20", "2024/03/03", "01:30:00", "50 M", "PH"},
                                 {"w1aw", "59", "FN31", "57", "FN20", "2024/03/03", "01:31:00", "50 M", "PH"}}));
   EXPECT_EQ(DeleteContact(first), 0) << "its row is gone; the copy is another contact";
 
   // Another PC deletes the last row and stores a contact of its own, which takes the freed row id.
-  const LogContact last = ContactInSlot(3);
+  const LogContact last = ContactInSlot(2);
   ASSERT_EQ(last.Call, "w1aw");
   ExecuteFromAnotherPc(path_, "delete from tbllog where fldtime = '01:31:00'");
   ExecuteFromAnotherPc(path_, "insert into tbllog (calls, uband) values ('K2XY', '144 M')");
@@ -103,7 +108,7 @@ TEST_F(LogTableTest, DeleteTakesTheContactsOwnRowOnlyWhileItHoldsTheValuesRead) 
 TEST_F(LogTableTest, DeleteMatchesAValueAnotherPcLeftMissingAsEmpty) {
   ExecuteFromAnotherPc(path_, "insert into tbllog (calls, flddate, fldtime, uband) values ('K2XY', '2024/03/03', "
                               "'01:29:00', '144 M')");
-  LoadContactsFromTable();
+  Load();
   ASSERT_EQ(LogCount, 1);
   EXPECT_EQ(DeleteContact(ContactInSlot(1)), 1);
   EXPECT_TRUE(RowsOnFile(path_).isEmpty());
@@ -114,7 +119,7 @@ TEST_F(LogTableTest, DeleteMatchesAValueAnotherPcLeftMissingAsEmpty) {
 TEST_F(LogTableTest, ARowInBytesThatAreNotUtf8IsEditedAndDeletedAsRead) {
   ExecuteFromAnotherPc(path_, "insert into tbllog values (cast(X'4DFC4C4C4552' as text), '59', 'FN31', '57', "
                               "cast(X'464E3230E9' as text), '2024/03/03', '01:30:00', '50 M', 'PH')");
-  LoadContactsFromTable();
+  Load();
   ASSERT_EQ(LogCount, 1);
   const LogContact read = ContactInSlot(1);
   ASSERT_EQ(read.Call, QString::fromUtf8("M\uFFFDLLER"));
@@ -122,7 +127,7 @@ TEST_F(LogTableTest, ARowInBytesThatAreNotUtf8IsEditedAndDeletedAsRead) {
   LogContact edited = read;
   edited.RstRcvd = "55";
   EXPECT_EQ(UpdateContact(read, edited), 1);
-  LoadContactsFromTable();
+  Load();
   EXPECT_EQ(ContactInSlot(1).RstRcvd, "55");
 
   EXPECT_EQ(DeleteContact(ContactInSlot(1)), 1);
@@ -139,7 +144,7 @@ TEST_F(LogTableTest, TheReloadReadsTheColumnsByName) {
   ExecuteFromAnotherPc(other, "insert into tbllog values (7, 'CW', '432 M', '01:30:00', '2024/03/03', 'FN20', '57', "
                               "'FN31', '59', 'W1AW', 'a note')");
   OpenLogDatabase(other);
-  LoadContactsFromTable();
+  Load();
   ASSERT_EQ(LogCount, 1);
   const LogContact read = ContactInSlot(1);
   EXPECT_EQ(QStringList({read.Call, read.RstRcvd, read.GridRcvd, read.RstSent, read.GridSent, read.Date, read.Time,
@@ -157,7 +162,7 @@ TEST_F(LogTableTest, RowsOfAnotherPcAreCountedAndReloaded) {
 
   EXPECT_EQ(CountLogRows(), 2);
   EXPECT_FALSE(LogRecordset.IsOpen());
-  LoadContactsFromTable();
+  Load();
   ASSERT_EQ(LogCount, 2);
   EXPECT_EQ(LogCalls[1], QStringLiteral("K2XY"));
   EXPECT_EQ(LogRstRcvd[1], QString()) << "a column the other PC left NULL reads as empty";
@@ -171,7 +176,7 @@ TEST_F(LogTableTest, FailingStatementsThrowLeaveTheTableAndReleaseTheRecordset) 
 
   EXPECT_THROW(InsertContact(Contact("K2XY", "50 M", "2024/03/03", "01:31:00")), RuntimeError);
   EXPECT_THROW(DeleteAllContacts(), RuntimeError);
-  LoadContactsFromTable();
+  Load();
   EXPECT_THROW(DeleteContact(ContactInSlot(1)), RuntimeError);
   EXPECT_THROW(UpdateContact(ContactInSlot(1),
                              Contact("W1AW", "144 M", "2024/03/03", "01:30:00")),
@@ -180,7 +185,7 @@ TEST_F(LogTableTest, FailingStatementsThrowLeaveTheTableAndReleaseTheRecordset) 
   EXPECT_EQ(CountLogRows(), 1);
 
   LogConnection.Close();
-  EXPECT_THROW(LoadContactsFromTable(), RuntimeError);
+  EXPECT_THROW(ReadLogTable(), RuntimeError);
   EXPECT_THROW(CountLogRows(), RuntimeError);
   EXPECT_FALSE(LogRecordset.IsOpen());
 }
@@ -189,7 +194,7 @@ TEST_F(LogTableTest, ReloadFromAFileDamagedSinceOpeningSaysSo) {
   InsertContact(Contact("W1AW", "50 M", "2024/03/03", "01:30:00"));
   DamagePages(path_, 2, 1);  // the table's root
   try {
-    LoadContactsFromTable();
+    Load();
     ADD_FAILURE() << "reloaded " << LogCount << " contacts";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.Number() & 0xff, SQLITE_CORRUPT);

@@ -243,6 +243,53 @@ TEST_F(DatabaseTest, APathLeadingToAnotherFileIsToldAndAnAbandonedConnectionOpen
   }
 }
 
+// A copy written over the open file in place, as a copy over a shared folder writes it: the file
+// stays, and its header's counters may be those of the file SQLite read (here they are made so),
+// so SQLite would take the pages it keeps for the file's. The next statement reads the copy, and a
+// write never puts the pages of the file as it was back into it. Each change another writer made
+// is counted; this connection's own writes are not.
+TEST_F(DatabaseTest, AFileWrittenOverInPlaceIsReadAfreshByTheNextStatementAndNeverWrittenBackOver) {
+  FillLog(path_, 3);
+  const QString other = dir_.filePath(QStringLiteral("other.mdb"));
+  platform::CreateLogDatabase(other);
+  Connection peer;
+  peer.Open(other);
+  for (const char* call : {"G4AA", "G4BB", "G4CC"}) peer.Execute(InsertRow, {call, "IO91", "50 M"});
+  peer.Close();
+  const QString calls = QStringLiteral("select group_concat(calls, ' ') from tbllog");
+  Connection connection;
+  connection.Open(path_);
+  ASSERT_EQ(Column(connection, calls), QStringList{"K1 K2 K3"});
+  connection.Execute(InsertRow, {"W1AW", "FN31", "50 M"});
+  connection.Execute(QStringLiteral("delete from tbllog where calls = ?"), {"W1AW"});
+  EXPECT_EQ(connection.ChangesElsewhere(), 0u) << "its own writes";
+
+  QByteArray copy = FileContents(other);
+  const QByteArray own = FileContents(path_);
+  ASSERT_EQ(copy.size(), own.size());
+  copy.replace(24, 16, own.mid(24, 16));  // change counter, size in pages, free pages
+  copy.replace(92, 4, own.mid(92, 4));    // the change counter the size is valid for
+  {
+    QFile file(path_);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(copy), copy.size());
+  }
+  EXPECT_FALSE(connection.FileReplaced());
+
+  EXPECT_EQ(Column(connection, calls), QStringList{"G4AA G4BB G4CC"});
+  EXPECT_EQ(connection.ChangesElsewhere(), 1u);
+  connection.Execute(InsertRow, {"K4AA", "FN23", "50 M"});
+  EXPECT_EQ(Column(connection, calls), QStringList{"G4AA G4BB G4CC K4AA"});
+  Connection check;
+  check.Open(path_);
+  EXPECT_EQ(Column(check, calls), QStringList{"G4AA G4BB G4CC K4AA"});
+
+  FillLog(path_, 1);  // another PC, through SQLite
+  EXPECT_EQ(Column(connection, QStringLiteral("select count(*) from tbllog")), QStringList{"5"});
+  EXPECT_EQ(connection.ChangesElsewhere(), 2u);
+  EXPECT_FALSE(connection.Lost());
+}
+
 // A relative path leads to the file it led to at the opening, whatever folder is current since.
 TEST_F(DatabaseTest, ARelativePathIsNotTakenForAnotherFileWhenTheCurrentFolderMoves) {
   KeptCurrentFolder currentFolder;
@@ -447,6 +494,26 @@ TEST_F(DatabaseTest, ReadOnlyFileRefusesWritesEvenForRoot) {
   EXPECT_EQ(Column(connection, QStringLiteral("select count(*) from tbllog")), QStringList{QStringLiteral("0")});
   EXPECT_THROW(connection.Execute(InsertRow, {"W1AW", "FN31", "50 M"}), RuntimeError);
   EXPECT_EQ(RowCount(), 0);
+}
+
+// Made read-only while open, the file is opened afresh read-only by the next statement: writes
+// fail as for a file turned read-only under the connection, also for root, until it is writable
+// again and opened afresh.
+TEST_F(DatabaseTest, AFileMadeReadOnlyWhileOpenRefusesWritesEvenForRoot) {
+  Connection connection;
+  connection.Open(path_);
+  connection.Execute(InsertRow, {"W1AW", "FN31", "50 M"});
+  const QFile::Permissions writable = QFile::permissions(path_);
+  ASSERT_TRUE(QFile::setPermissions(path_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+  EXPECT_THROW(connection.Execute(InsertRow, {"K2XY", "FN20", "50 M"}), RuntimeError);
+  EXPECT_TRUE(connection.Lost());
+  EXPECT_EQ(RowCount(), 1);
+
+  ASSERT_TRUE(QFile::setPermissions(path_, writable));
+  connection.Open(connection.LostPath());
+  connection.Execute(InsertRow, {"K2XY", "FN20", "50 M"});
+  EXPECT_EQ(RowCount(), 2);
 }
 
 TEST_F(DatabaseTest, ALockHeldByAnotherPcIsWaitedForThenFails) {
