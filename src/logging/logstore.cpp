@@ -173,7 +173,6 @@ LogContact ContactInSlot(std::int32_t slot) {
           LogLoggedHere[slot] != 0};
 }
 
-
 void AppendContact(const LogContact& contact) {
   PutInSlot(LogCount + 1, contact);
   ++LogCount;

@@ -30,6 +30,9 @@
 #include "mainwindowonfreshlog.h"
 #include "stationviews.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -386,7 +389,23 @@ INSTANTIATE_TEST_SUITE_P(
                          false, false},
         BackupFolderCase{"on a stick removed with the data folder",
                          [](const QString& documents) { app::DataFolder = documents + "/removed/Corvane"; }, false,
-                         false}));
+                         false},
+        // Root writes where the permission bits say no; a user does not.
+        BackupFolderCase{"not writable by the user",
+                         [](const QString& documents) {
+                           ASSERT_TRUE(QDir(documents).mkdir("BACKUP"));
+                           ASSERT_TRUE(QFile::setPermissions(documents + "/BACKUP",
+                                                             QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                                 QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+                         },
+                         false, geteuid() == 0},
+        BackupFolderCase{"a link to a shared sticky folder",
+                         [](const QString& documents) {
+                           ASSERT_TRUE(QDir(documents).mkdir("shared"));
+                           ASSERT_EQ(chmod(QFile::encodeName(documents + "/shared").constData(), 01777), 0);
+                           ASSERT_TRUE(QFile::link(documents + "/shared", documents + "/BACKUP"));
+                         },
+                         false, true}));
 
 // Where no folder takes them, the window keeps every contact it showed and says so once; each poll
 // tries again, and once a folder takes them the window shows the file and names them as ever.
