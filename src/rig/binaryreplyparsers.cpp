@@ -1,5 +1,7 @@
 #include <QStringList>
 
+#include <iterator>
+
 #include "rig/hexconversions.h"
 #include "rig/replyfields.h"
 #include "rig/replyparsers.h"
@@ -45,59 +47,130 @@ void WalkCivFrames(const QByteArray& reply, char command, OnData data, OnEnd end
   }
 }
 
-// The 890, 1000 and 990 read the low digit of byte 8 alike; another digit leaves the mode.
-std::optional<QString> StatusBlockMode(const QString& digit) {
-  if (digit == u"2") return QStringLiteral("CW");
-  if (digit.size() == 1 && QStringLiteral("0134567").contains(digit)) return QStringLiteral("PH");
+// A Yaesu block carries no marker and no check, so line noise or another family's text reads as
+// a block too. Every Yaesu block is read by one rule: taken whole or not at all. It reaches its
+// mode field, its frequency is one the rig tunes, and the field holds one of the rig's modes. The
+// rig window then takes a changed frequency only once the next block agrees (NeedsAgreeingBlocks).
+
+// What a block's mode field holds: one of the rig's modes, with the log's mode for it where the
+// log follows it (a data mode leaves the log's mode as it is), or none of the rig's modes.
+struct BlockMode {
+  bool ofTheRig = false;
+  std::optional<QString> logMode;
+};
+
+BlockMode LogMode(const char* mode) { return {true, QString::fromLatin1(mode)}; }
+
+// How a block's frequency field is written.
+enum class FieldCoding {
+  Binary10Hz,            // one binary number of 10 Hz units
+  BinaryHz,              // one binary number of Hz
+  Bcd10Hz,               // eight decimal digits of 10 Hz, hundreds of MHz first
+  Bcd10HzLastByteFirst,  // the same digits, their bytes least significant first
+};
+
+struct YaesuBlockFormat {
+  qsizetype wholeBytes;  // the block up to its mode field
+  qsizetype firstDigit;  // the frequency field: hex digits of the block's hex text
+  qsizetype lastDigit;
+  FieldCoding coding;
+  double lowestMegahertz;  // what the rig tunes
+  double highestMegahertz;
+  BlockMode (*mode)(const QString& hexText);
+};
+
+// The 890, 1000 and 990 read the low digit of byte 8 alike.
+BlockMode StatusBlockMode(const QString& hexText) {
+  const QString digit = Mid(hexText, 16, 1);
+  if (digit == u"2") return LogMode("CW");
+  if (digit.size() == 1 && QStringLiteral("0134567").contains(digit)) return LogMode("PH");
+  return {};
+}
+
+// The 920 takes any mode digit but 1 as "PH".
+BlockMode Yaesu920Mode(const QString& hexText) { return LogMode(Mid(hexText, 16, 1) == u"1" ? "CW" : "PH"); }
+
+// The 757's mode byte reads as a decimal number up to its first letter: "0A" is 0, "A0" is 0.
+BlockMode Yaesu757Mode(const QString& hexText) {
+  static const char* const kModes[] = {"PH", "PH", "CW", "CW", "AM", "FM"};
+  int mode = 0;
+  for (QChar c : Mid(hexText, 19, 2)) {
+    if (c < u'0' || c > u'9') break;
+    mode = mode * 10 + (c.unicode() - u'0');
+  }
+  if (mode >= static_cast<int>(std::size(kModes))) return {};
+  return LogMode(kModes[mode]);
+}
+
+// The five-byte answer's mode byte. RTTY, DIG (0A) and PKT (0C), the data modes the rig is set to,
+// leave the log's mode.
+BlockMode FiveByteMode(const QString& hexText) {
+  static const QStringList kPhone = QStringLiteral("00 01 04 08 84 88").split(u' ');
+  static const QStringList kCw = QStringLiteral("02 03 82 83").split(u' ');
+  static const QStringList kData = QStringLiteral("0A 0C").split(u' ');
+  const QString mode = Mid(hexText, 9, 2);
+  if (kPhone.contains(mode)) return LogMode("PH");
+  if (kCw.contains(mode)) return LogMode("CW");
+  if (kData.contains(mode)) return {true, std::nullopt};  // a mode of the rig's, none of the log's
+  return {};
+}
+
+// The 757, 890, 990 (the 1000 D too) and 1000 are HF transceivers, 0.1 to 30 MHz; the 920 adds
+// 6 m, up to 56 MHz. The rigs of the five-byte answer reach from HF to UHF and beyond: there the
+// field's own reach bounds the frequency. A text's digits and letters put 0x30 or more in the
+// first byte of the 757's, 890's, 990's and 920's field, far outside the rig's range; in the
+// 1000's and the five-byte answer's a text may read as a frequency the rig tunes, and only the
+// next block's disagreeing keeps it out.
+constexpr double kLowestMegahertz = 0.1;
+constexpr double kHfHighestMegahertz = 30.0;
+constexpr double kHfAndSixMetresHighestMegahertz = 56.0;
+constexpr double kBcdFieldHighestMegahertz = 999.99999;  // eight digits of 10 Hz
+constexpr YaesuBlockFormat kFiveByte{
+    5, 1, 8, FieldCoding::Bcd10Hz, kLowestMegahertz, kBcdFieldHighestMegahertz, FiveByteMode};
+constexpr YaesuBlockFormat k757{
+    10, 11, 18, FieldCoding::Bcd10HzLastByteFirst, kLowestMegahertz, kHfHighestMegahertz, Yaesu757Mode};
+constexpr YaesuBlockFormat k890{
+    8, 5, 10, FieldCoding::Binary10Hz, kLowestMegahertz, kHfHighestMegahertz, StatusBlockMode};
+constexpr YaesuBlockFormat k990{
+    8, 3, 8, FieldCoding::Binary10Hz, kLowestMegahertz, kHfHighestMegahertz, StatusBlockMode};
+constexpr YaesuBlockFormat k1000{
+    8, 4, 9, FieldCoding::Binary10Hz, kLowestMegahertz, kHfHighestMegahertz, StatusBlockMode};
+constexpr YaesuBlockFormat k920{
+    8, 3, 10, FieldCoding::BinaryHz, kLowestMegahertz, kHfAndSixMetresHighestMegahertz, Yaesu920Mode};
+
+std::optional<double> BlockFrequency(const QString& hexText, const YaesuBlockFormat& format) {
+  const QString field = Mid(hexText, format.firstDigit, format.lastDigit - format.firstDigit + 1);
+  switch (format.coding) {
+    case FieldCoding::Binary10Hz:
+    case FieldCoding::BinaryHz: {
+      bool ok = false;
+      const qulonglong units = field.toULongLong(&ok, 16);
+      if (!ok) return std::nullopt;
+      const bool hz = format.coding == FieldCoding::BinaryHz;
+      return RoundedMegahertz(static_cast<double>(units), hz ? kHzPerMegahertz : kTenHzPerMegahertz);
+    }
+    case FieldCoding::Bcd10Hz:
+    case FieldCoding::Bcd10HzLastByteFirst: {
+      const QString digits = format.coding == FieldCoding::Bcd10Hz ? field : ReversedPairs(field);
+      const std::optional<double> megahertz = ReceivedNumber(DigitsToFreqText(digits));
+      if (!megahertz) return std::nullopt;
+      return RoundedMegahertz(*megahertz * kTenHzPerMegahertz, kTenHzPerMegahertz);
+    }
+  }
   return std::nullopt;
 }
 
-// The 920 takes any mode digit but 1 as "PH". Only a block that reaches it tells the mode: a cut
-// one must not read as "PH".
-std::optional<QString> Yaesu920Mode(const QString& digit) {
-  if (digit.isEmpty()) return std::nullopt;
-  return digit == u"1" ? QStringLiteral("CW") : QStringLiteral("PH");
-}
-
-// A status block: a run of hex digits read as one binary number of units, then the mode from the
-// low digit of byte 8.
-RigReading ParseStatusBlock(const QByteArray& reply, qsizetype firstDigit, qsizetype lastDigit,
-                            double unitsPerMegahertz, std::optional<QString> (*modeOfDigit)(const QString&)) {
+RigReading ParseYaesuBlock(const QByteArray& block, const YaesuBlockFormat& format) {
+  if (block.size() < format.wholeBytes) return {};
+  const QString hexText = Yaesu757Digits(block);
+  const std::optional<double> megahertz = BlockFrequency(hexText, format);
+  const bool tunable = megahertz && *megahertz >= format.lowestMegahertz && *megahertz <= format.highestMegahertz;
+  const BlockMode mode = format.mode(hexText);
+  if (!tunable || !mode.ofTheRig) return {};
   RigReading reading;
-  if (reply.size() < 5) return reading;
-  const QString hexText = Yaesu757Digits(reply);
-  bool ok = false;
-  const qulonglong units = Mid(hexText, firstDigit, lastDigit - firstDigit + 1).toULongLong(&ok, 16);
-  if (!ok) return reading;
-  reading.frequency = RoundedMegahertz(static_cast<double>(units), unitsPerMegahertz);
-  reading.mode = modeOfDigit(Mid(hexText, 16, 1));
+  reading.frequency = megahertz;
+  reading.mode = mode.logMode;
   return reading;
-}
-
-// The 890 and 990 are HF transceivers: they tune 0.1 to 30 MHz, the bound their blocks are held
-// to. A block carries no marker and no check, so another family's text or line noise reads as one;
-// the digits and letters of a text put 0x30 or more in the frequency field's first byte, 31.5 MHz
-// or more, outside the rig's range.
-constexpr double kHfLowestMegahertz = 0.1;
-constexpr double kHfHighestMegahertz = 30.0;
-
-// A block of the 890 or 990 is taken whole or not at all: a frequency the rig can tune, and a mode
-// digit that is one of its modes.
-RigReading HfStatusBlock(const RigReading& block) {
-  const bool tunable = block.frequency && *block.frequency >= kHfLowestMegahertz &&
-                       *block.frequency <= kHfHighestMegahertz;
-  if (!tunable || !block.mode) return {};
-  return block;
-}
-
-// The 757's mode byte reads as a decimal number up to its first letter: "0A" is 0, "A0" is 0.
-int LeadingDecimal(const QString& digits) {
-  int value = 0;
-  for (QChar c : digits) {
-    if (c < u'0' || c > u'9') break;
-    value = value * 10 + (c.unicode() - u'0');
-  }
-  return value;
 }
 
 }  // namespace
@@ -140,53 +213,18 @@ RigReading ParseIcomMode(const QByteArray& reply) {
   return reading;
 }
 
+// Only a reply of whole 5-byte answers is read, the last one counting: another length is a cut
+// answer, noise or another rig's text.
 RigReading ParseYaesuReply(const QByteArray& reply) {
-  RigReading reading;
-  if (reply.isEmpty() || reply.size() % 5 != 0) return reading;
-  const QString hexText = Yaesu757Digits(reply.right(5));
-  const std::optional<double> megahertz = ReceivedNumber(DigitsToFreqText(hexText));
-  if (!megahertz) return reading;
-  reading.frequency = RoundedMegahertz(*megahertz * kTenHzPerMegahertz, kTenHzPerMegahertz);
-  const QString mode = Mid(hexText, 9, 2);
-  static const QStringList kPhone = QStringLiteral("00 01 04 08 84 88").split(u' ');
-  static const QStringList kCw = QStringLiteral("02 03 82 83").split(u' ');
-  if (kPhone.contains(mode)) reading.mode = QStringLiteral("PH");
-  if (kCw.contains(mode)) reading.mode = QStringLiteral("CW");
-  return reading;
+  if (reply.isEmpty() || reply.size() % kFiveByte.wholeBytes != 0) return {};
+  return ParseYaesuBlock(reply.right(kFiveByte.wholeBytes), kFiveByte);
 }
 
-RigReading ParseYaesu890(const QByteArray& reply) {
-  return HfStatusBlock(ParseStatusBlock(reply, 5, 10, kTenHzPerMegahertz, StatusBlockMode));
-}
-
-RigReading ParseYaesu1000(const QByteArray& reply) {
-  return ParseStatusBlock(reply, 4, 9, kTenHzPerMegahertz, StatusBlockMode);
-}
-
-RigReading ParseYaesu990(const QByteArray& reply) {
-  return HfStatusBlock(ParseStatusBlock(reply, 3, 8, kTenHzPerMegahertz, StatusBlockMode));
-}
-
-RigReading ParseYaesu920(const QByteArray& reply) {
-  return ParseStatusBlock(reply, 3, 10, kHzPerMegahertz, Yaesu920Mode);
-}
-
-RigReading ParseYaesu757(const QByteArray& reply) {
-  RigReading reading;
-  // Only a block whole up to its mode byte, and with a mode the rig has, is read: a cut block
-  // would read as another frequency, and any text's digits read as BCD.
-  if (reply.size() < 10) return reading;
-  const QString hexText = Yaesu757Digits(reply);
-  static const QStringList kModes = QStringLiteral("PH PH CW CW AM FM").split(u' ');
-  const int mode = LeadingDecimal(Mid(hexText, 19, 2));
-  if (mode >= kModes.size()) return reading;
-  const QString digits = Mid(hexText, 17, 2) + Mid(hexText, 15, 2) + Mid(hexText, 13, 2) + Mid(hexText, 11, 2);
-  const std::optional<double> tenHz = ReceivedNumber(digits);
-  if (!tenHz) return reading;
-  reading.frequency = RoundedMegahertz(*tenHz, kTenHzPerMegahertz);
-  reading.mode = kModes[mode];
-  return reading;
-}
+RigReading ParseYaesu890(const QByteArray& reply) { return ParseYaesuBlock(reply, k890); }
+RigReading ParseYaesu1000(const QByteArray& reply) { return ParseYaesuBlock(reply, k1000); }
+RigReading ParseYaesu990(const QByteArray& reply) { return ParseYaesuBlock(reply, k990); }
+RigReading ParseYaesu920(const QByteArray& reply) { return ParseYaesuBlock(reply, k920); }
+RigReading ParseYaesu757(const QByteArray& reply) { return ParseYaesuBlock(reply, k757); }
 
 RigReading ParseTenTecPanelA(const QByteArray& reply) {
   RigReading reading;

@@ -58,6 +58,12 @@ QByteArray HexTextToBytes(const QString& hexPairs) { return PairsToBytes(hexPair
 
 QByteArray HexStringToBytes(const QString& hexDigits) { return PairsToBytes(hexDigits, 2); }
 
+QString ReversedPairs(const QString& digits) {
+  QString reversed;
+  for (qsizetype k = digits.size() - 2; k >= 0; k -= 2) reversed += digits.sliced(k, 2);
+  return reversed;
+}
+
 QString DigitsToFreqText(const QString& digits) {
   QString text;
   if (Mid(digits, 1, 1) != u"0") text += Mid(digits, 1, 1);

@@ -28,6 +28,10 @@ QByteArray HexTextToBytes(const QString& hexPairs);
 // a one-digit value; a pair that is not hex makes the whole result empty.
 QByteArray HexStringToBytes(const QString& hexDigits);
 
+// Digit pairs in the opposite order ("01234567" gives "67452301"): the bytes of a BCD field
+// least significant first, as CI-V and the 0A Yaesus write them, or back.
+QString ReversedPairs(const QString& digits);
+
 // The frequency in MHz as text from 8 digits, hundreds of MHz down to 10 Hz: leading zeros left
 // out down to the MHz digit, then the point and five decimals ("02847500" gives "28.47500",
 // "00050000" gives "0.50000").

@@ -70,23 +70,25 @@ inline constexpr qint64 MaxPegasusOutBytes = 1024;
 RigReading ParseIcomFrequency(const QByteArray& reply, RigFamily family);
 // CI-V frames with command 04: the first data byte 03 gives "CW", any other "PH".
 RigReading ParseIcomMode(const QByteArray& reply);
+// The Yaesu blocks carry no marker and no check. Each is taken whole or gives nothing: it reaches
+// its mode field, its frequency is one the rig tunes, and the field holds one of the rig's modes.
+//
 // 5 bytes: 4 BCD bytes of 10 Hz, most significant first, then the mode byte (00 01 04 08 84 88
-// "PH"; 02 03 82 83 "CW"; any other leaves the mode). Only a reply of whole 5-byte answers is
-// read, the last one counting: another length is a cut answer, noise or another rig's text.
+// "PH"; 02 03 82 83 "CW"; the data modes 0A and 0C leave the mode), 0.1 MHz up to what the field
+// holds. Only a reply of whole 5-byte answers is read, the last one counting: another length is a
+// cut answer, noise or another rig's text.
 RigReading ParseYaesuReply(const QByteArray& reply);
-// Status blocks of at least 5 bytes: a binary frequency field (bytes 3-5 of 10 Hz; 1000: low
+// Status blocks of at least 8 bytes: a binary frequency field (bytes 3-5 of 10 Hz; 1000: low
 // digit of byte 2 to high digit of byte 5; 990: bytes 2-4; 920: bytes 2-5 of 1 Hz), then the
-// mode in the low digit of byte 8 when the block reaches it (890, 1000, 990: 2 "CW"; 0, 1, 3-7
-// "PH"; 920: 1 "CW", any other "PH"). The 890 and 990 take a block only whole: it reaches its
-// mode digit, the digit is a mode, and the frequency lies within the rig's 0.1 to 30 MHz; any
-// other gives nothing.
+// mode in the low digit of byte 8 (890, 1000, 990: 2 "CW"; 0, 1, 3-7 "PH"; 920: 1 "CW", any
+// other "PH"). The 890, 990 and 1000 tune 0.1 to 30 MHz, the 920 0.1 to 56 MHz.
 RigReading ParseYaesu890(const QByteArray& reply);
 RigReading ParseYaesu1000(const QByteArray& reply);
 RigReading ParseYaesu990(const QByteArray& reply);
 RigReading ParseYaesu920(const QByteArray& reply);
-// Status block: the frequency from BCD bytes 9, 8, 7, 6 (10 Hz units) and the mode from byte 10
-// (0, 1 "PH"; 2, 3 "CW"; 4 "AM"; 5 "FM"), read as a decimal number up to its first letter; a
-// block cut before its mode byte, or with another mode, gives nothing.
+// Status block of at least 10 bytes: the frequency from BCD bytes 9, 8, 7, 6 (10 Hz units), 0.1
+// to 30 MHz, and the mode from byte 10 (0, 1 "PH"; 2, 3 "CW"; 4 "AM"; 5 "FM"), read as a decimal
+// number up to its first letter.
 RigReading ParseYaesu757(const QByteArray& reply);
 // Front panel frequency reply "A" and at least 4 bytes more: bytes 2-5 a binary number of Hz.
 RigReading ParseTenTecPanelA(const QByteArray& reply);

@@ -44,13 +44,6 @@ QString Padded(double units, int digits) {
   return QStringLiteral("%1").arg(static_cast<qint64>(units), digits, 10, QChar(u'0'));
 }
 
-// Digit pairs in the opposite order: least significant first, as CI-V and the 0A Yaesus want.
-QString ReversedPairs(const QString& digits) {
-  QString reversed;
-  for (qsizetype k = digits.size() - 2; k >= 0; k -= 2) reversed += digits.sliced(k, 2);
-  return reversed;
-}
-
 // The CI-V address of the frequency poll command; empty when it is not two hex digits, since a
 // frame without it would go to another device.
 QString CivAddress(const RigCommandSettings& settings) {

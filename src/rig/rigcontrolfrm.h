@@ -176,10 +176,6 @@ class RigControlfrm : public platform::Form {
   void WaitForOutputDrain();
   void PauseMs(float milliseconds);
 
-  // What a read tick made of the rig's answer: nothing valid, a valid block whose changed
-  // frequency awaits the next block's agreement, or a reading taken.
-  enum class AnswerRead { Invalid, Unconfirmed, Taken };
-
   // The poll loop's steps, in rigpollloop.cpp.
   void SendTick();
   void WritePollCommands();
@@ -189,7 +185,7 @@ class RigControlfrm : public platform::Form {
   RigReading ReadExchangeFile();
   void RereadExchangeFileShortly();
   void RefuseExchangeFile(const platform::RuntimeError& error);
-  AnswerRead TakeReading(const RigReading& reading);
+  bool TakeReading(const RigReading& reading);
   bool FrequencyAgreed(double megahertz);
   void FollowReading();
   void ForgetReadingOfAnAnswerlessRig();
@@ -203,7 +199,7 @@ class RigControlfrm : public platform::Form {
   bool exchangeFileRefused_ = false;  // the Pegasus's PEGASUS.OUT is there but cannot be taken
   bool exchangeFileRereadDue_ = false;  // a PEGASUS.OUT found cut is read again before it is refused
   std::optional<double> unconfirmedFrequency_;  // a changed frequency, until the next block agrees
-  // platform::TimeGetTime of the last valid answer; none until the next read tick, after a start,
+  // platform::TimeGetTime of the last reading taken; none until the next read tick, after a start,
   // a loss or a frequency change, when the rig was not asked meanwhile.
   std::optional<std::uint32_t> answerAwaitedSince_;
 };

@@ -26,6 +26,6 @@ bool IsCiv(RigFamily family) {
   return family == RigFamily::Icom || family == RigFamily::Icom735 || family == RigFamily::OmniVI;
 }
 
-bool NeedsAgreeingBlocks(RigFamily family) { return family == RigFamily::Yaesu890 || family == RigFamily::Yaesu990; }
+bool NeedsAgreeingBlocks(RigFamily family) { return IsBinaryYaesu(family); }
 
 }  // namespace rig

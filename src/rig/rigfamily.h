@@ -37,8 +37,8 @@ bool IsBinaryYaesu(RigFamily family);
 bool TakesOpcode0A(RigFamily family);
 // The rigs that speak CI-V frames.
 bool IsCiv(RigFamily family);
-// The rigs whose status blocks carry neither a marker nor a check, so that noise may still read as
-// a block: a changed frequency is taken once two blocks in a row agree on it.
+// The rigs whose answers carry neither a marker nor a check, so that noise may still read as one:
+// every binary Yaesu. A changed frequency is taken once two blocks in a row agree on it.
 bool NeedsAgreeingBlocks(RigFamily family);
 
 }  // namespace rig

@@ -144,23 +144,23 @@ void RigControlfrm::WriteOneCommandAlternately(int minimumLength, const std::fun
 }
 
 // Only what has arrived by now is read; the rest of a slow answer comes with the next one. A
-// reply that tells nothing (noise, a cut answer, another rig's) is only shown as it came: the
-// values held stay, and the main window is left alone, until no valid answer has come for as long
-// as a loss takes to notice.
+// reply that tells nothing (noise, a cut answer, another rig's, a block whose changed frequency
+// the next one has yet to confirm) is only shown as it came: the values held stay, and the main
+// window is left alone, until no answer has been taken for as long as a loss takes to notice.
 void RigControlfrm::ReadTick() {
   const RigFamily family = FamilyOf(RigType);
   const bool pegasus = family == F::Pegasus;
   if (!pegasus) ReplyBuffer = comComm1.Input();
-  AnswerRead answer = AnswerRead::Invalid;
+  bool taken = false;
   if (!ReplyBuffer.isEmpty() || pegasus) {
-    answer = TakeReading(ParseReply(family));
-    if (answer == AnswerRead::Taken) FollowReading();
+    taken = TakeReading(ParseReply(family));
+    if (taken) FollowReading();
     if (Visible()) ShowUnprocessedReply();
   }
-  if (answer == AnswerRead::Invalid) {
-    ForgetReadingOfAnAnswerlessRig();
-  } else {
+  if (taken) {
     answerAwaitedSince_ = platform::TimeGetTime();
+  } else {
+    ForgetReadingOfAnAnswerlessRig();
   }
   ReplyBuffer.clear();
   AwaitingReply = 0;
@@ -174,8 +174,9 @@ void RigControlfrm::FollowReading() {
   HandOnToMainWindow();
 }
 
-// A rig that answers nothing valid, silence, noise or another rig's answers, is shown as after a
-// loss once a loss would have been noticed: what it told before is no longer current.
+// A rig that answers nothing valid, silence, noise, another rig's answers or blocks that never
+// agree, is shown as after a loss once a loss would have been noticed: what it told before is no
+// longer current.
 void RigControlfrm::ForgetReadingOfAnAnswerlessRig() {
   const std::uint32_t now = platform::TimeGetTime();
   if (!answerAwaitedSince_) {
@@ -263,15 +264,15 @@ void RigControlfrm::RefuseExchangeFile(const platform::RuntimeError& error) {
 }
 
 // What the reply did not tell stays as held from earlier ticks. A rig is never on 0 Hz: a reading
-// of it is noise, and tells nothing.
-RigControlfrm::AnswerRead RigControlfrm::TakeReading(const RigReading& reading) {
-  if (reading.frequency && !(*reading.frequency > 0)) return AnswerRead::Invalid;
-  if (!reading.frequency && !reading.mode) return AnswerRead::Invalid;
-  if (reading.frequency && !FrequencyAgreed(*reading.frequency)) return AnswerRead::Unconfirmed;
+// of it is noise, and tells nothing. Only a reading taken counts as the rig's answer.
+bool RigControlfrm::TakeReading(const RigReading& reading) {
+  if (reading.frequency && !(*reading.frequency > 0)) return false;
+  if (!reading.frequency && !reading.mode) return false;
+  if (reading.frequency && !FrequencyAgreed(*reading.frequency)) return false;
   if (reading.frequency) RigFrequency = *reading.frequency;
   if (reading.mode) RigMode = *reading.mode;
   if (reading.kenwoodVfo) KenwoodVfo = *reading.kenwoodVfo;
-  return AnswerRead::Taken;
+  return true;
 }
 
 // The held frequency passes at once; a changed one of a rig whose blocks carry no check waits for

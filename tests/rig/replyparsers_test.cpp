@@ -169,9 +169,14 @@ TEST(BinaryReplies, YaesuFiveByteReply) {
                                       {Bytes("01 42 34 56 00"), "14.23456 PH"},
                                       {Bytes("01 42 34 56 88"), "14.23456 PH"},
                                       {Bytes("01 42 34 56 0A"), "14.23456 -"},  // a data mode
-                                      {Bytes("01 42 34 56 05"), "14.23456 -"},
+                                      {Bytes("01 42 34 56 0C"), "14.23456 -"},
+                                      {Bytes("01 42 34 56 05"), "- -"},  // no mode of the rig's
                                       {Bytes("14 42 00 00 01"), "144.2 PH"},
+                                      {Bytes("99 99 99 99 02"), "999.99999 CW"},
                                       {Bytes("00 05 00 00 00"), "0.5 PH"},
+                                      {Bytes("00 01 00 00 00"), "0.1 PH"},
+                                      {Bytes("00 00 99 99 00"), "- -"},  // below the rig's lowest
+                                      {Bytes("00 00 00 00 00"), "- -"},
                                       {Bytes("01 42 34 56"), "- -"},
                                       {Bytes("01 4E 34 56 02"), "- -"},  // not BCD
                                       {Bytes("01 42 34 56 02 14 42 00 00 01"), "144.2 PH"},  // the last answer
@@ -180,8 +185,8 @@ TEST(BinaryReplies, YaesuFiveByteReply) {
                                   });
 }
 
-// The 890 and 990 read the same block, the frequency one byte further on in the 890's. A block
-// is taken whole, a frequency the rig tunes and a mode, or not at all.
+// The 890, 990 and 1000 read the same field, the frequency one byte further on in the 890's, half
+// a byte in the 1000's. A block is taken whole, a frequency the rig tunes and a mode, or not at all.
 TEST(BinaryReplies, YaesuHfStatusBlocksOnlyWhole) {
   const struct {
     const char* frequencyBytes;  // the 3 bytes of 10 Hz
@@ -208,6 +213,9 @@ TEST(BinaryReplies, YaesuHfStatusBlocksOnlyWhole) {
     const QByteArray mode = c.modeByte ? Bytes(c.modeByte) + Bytes("00 00") : QByteArray();
     EXPECT_EQ(ReadingText(ParseYaesu890(Bytes("00 00") + frequency + Bytes("00 00") + mode)), c.reading);
     EXPECT_EQ(ReadingText(ParseYaesu990(Bytes("00") + frequency + Bytes("00 00 00") + mode)), c.reading);
+    const QByteArray digits = frequency.toHex();
+    const QByteArray modeDigits = c.modeByte ? mode.toHex() : QByteArray();
+    EXPECT_EQ(ReadingText(ParseYaesu1000(QByteArray::fromHex("000" + digits + "00000" + modeDigits))), c.reading);
   }
   // Another family's answers: a Kenwood's reads as 31.58064 MHz in the 890's block, 42.72176 in
   // the 990's, both in CW.
@@ -227,8 +235,17 @@ TEST(BinaryReplies, YaesuStatusBlocks) {
                                     {Bytes("00 01 B2 7E 78 00 00 0F"), "28.475 PH"},
                                     {Bytes("00 00 D9 35 7D 00 00 01"), "14.235005 CW"},  // to the Hz
                                     {Bytes("00 00 D9 35 87 00 00 01"), "14.235015 CW"},
-                                    {Bytes("00 01 B2 7E 78"), "28.475 -"},  // no mode digit: the mode stays
+                                    {Bytes("00 02 FC D8 C8 00 00 01"), "50.125 CW"},
+                                    {Bytes("00 03 56 7E 00 00 00 02"), "56 PH"},  // the rig's highest
+                                    {Bytes("00 03 56 7E 01 00 00 02"), "- -"},
+                                    {Bytes("00 00 01 86 A0 00 00 02"), "0.1 PH"},  // and its lowest
+                                    {Bytes("00 00 01 86 9F 00 00 02"), "- -"},
+                                    {Bytes("00 24 C6 AC 40 00 00 01"), "- -"},  // 617 MHz
+                                    {Bytes("00 4D 40 EA A0 00 00 01"), "- -"},  // 1296.1 MHz
+                                    {Bytes("00 F2 78 C1 00 00 00 01"), "- -"},  // 4068 MHz
+                                    {Bytes("00 01 B2 7E 78 00 00"), "- -"},  // the mode digit not there yet
                                     {Bytes("00 01 B2 7E"), "- -"},
+                                    {"FA00014250000;", "- -"},  // a Kenwood's answer: 1093.67 MHz
                                 });
 }
 
@@ -241,7 +258,11 @@ TEST(BinaryReplies, Yaesu757StatusBlock) {
                                     {head + Bytes("00 35 42 01 05"), "14.235 FM"},
                                     {head + Bytes("00 35 42 01 0A"), "14.235 PH"},  // reads as 0
                                     {head + Bytes("00 35 42 01 06"), "- -"},  // no mode of the rig's
-                                    {head + Bytes("00 00 42 14 03"), "144.2 CW"},
+                                    {head + Bytes("99 99 99 02 02"), "29.99999 CW"},  // the rig's highest
+                                    {head + Bytes("01 00 00 03 02"), "- -"},
+                                    {head + Bytes("00 00 01 00 02"), "0.1 CW"},  // and its lowest
+                                    {head + Bytes("99 99 00 00 02"), "- -"},
+                                    {head + Bytes("00 00 42 14 03"), "- -"},  // 144.2 MHz
                                     {head + Bytes("00 35 42 01"), "- -"},  // 9 bytes: no mode yet
                                     {"FA00144200000;MD3;", "- -"},  // a Kenwood's answers
                                     {head + Bytes("00 35 42"), "- -"},          // the frequency not whole

@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -153,15 +154,15 @@ QList<FamilyCase> FamilyCases() {
         {Hex("FEFE64E004FD"), Hex("FEFE64E004FD" "FEFEE0640403" "01FD")}},
        "50.20000", "50 MHz CW"},
       {"Yaesu", {{Hex("0000000003"), Hex("1442000002")}}, "144.20000", "144 MHz CW"},
-      {"Yaesu 757 GX II", {{Hex("0000000010"), Hex("0000000000" "00004214" "02")}}, "144.20000", "144 MHz CW"},
-      // 14420000 tens of Hz is DC0820 in hex; the mode in the low digit of byte 8.
-      {"Yaesu 1000", {{Hex("0000000210"), Hex("000DC08200000002")}}, "144.20000", "144 MHz CW"},
       // HF rigs: 2847500 tens of Hz is 2B730C. No band of the log lies there: the mode follows.
+      {"Yaesu 757 GX II", {{Hex("0000000010"), Hex("0000000000" "00758402" "02")}}, "28.47500", "10 GHz CW"},
+      // The mode in the low digit of byte 8.
+      {"Yaesu 1000", {{Hex("0000000210"), Hex("0002B730C0000002")}}, "28.47500", "10 GHz CW"},
       {"Yaesu 890", {{Hex("0000000210"), Hex("00002B730C000002")}}, "28.47500", "10 GHz CW"},
       {"Yaesu 990", {{Hex("0000000210"), Hex("002B730C00000002")}}, "28.47500", "10 GHz CW"},
       {"Yaesu 1000 D", {{Hex("0000000210"), Hex("002B730C00000002")}}, "28.47500", "10 GHz CW"},
-      // 432100000 Hz is 19C152A0 in hex; 1 is CW here.
-      {"Yaesu 920", {{Hex("0000000210"), Hex("0019C152A0000001")}}, "432.10000", "432 MHz CW"},
+      // The 920 has 6 m too: 50125000 Hz is 02FCD8C8 in hex; 1 is CW here.
+      {"Yaesu 920", {{Hex("0000000210"), Hex("0002FCD8C8000001")}}, "50.12500", "50 MHz CW"},
       // 144200000 Hz is 08985140 in hex.
       {"Ten Tec Fnt Pnl", {{Hex("3F410D"), Hex("41089851400D")}, {Hex("3F4D0D"), Hex("4D33330D")}},
        "144.20000", "144 MHz CW"},
@@ -228,11 +229,13 @@ TEST_F(RigPollLoop, DontUseStopsTheModeAndAnUncheckedUseFrequencyTheBand) {
 }
 
 TEST_F(RigPollLoop, A757InAmShowsAmAndLeavesTheLogsMode) {
-  rig().Answer(Hex("0000000010"), Hex("0000000000" "00004214" "04"));
+  rig().Answer(Hex("0000000010"), Hex("0000000000" "00758402" "04"));
+  LogOn("10 G", "CW");
   RigControlfrm& w = OpenWindow();
   Start(w, "Yaesu 757 GX II");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return w.lblMode.Caption() == "AM" && MainShows() == "144 MHz PH"; }, kBoundMs))
-      << MainShows().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.lblMode.Caption() == "AM"; }, kBoundMs));
+  EXPECT_EQ(w.lblFreq.Caption(), "28.47500");
+  EXPECT_EQ(MainShows(), "10 GHz CW");
 }
 
 // The whole transcript of an opening and two send ticks: the wake-up, if the rig has one, then
@@ -441,27 +444,28 @@ TEST_F(RigPollLoop, ABinaryRigsAnswerThatTellsNothingLeavesTheReadingAndTheMainW
   const struct {
     const char* rig;
     QByteArray poll;
-    QByteArray answer;  // on 144.2 MHz in CW
+    QByteArray answer;  // in CW
+    const char* shown;
     QByteArray nothing;
   } cases[] = {
-      {"Yaesu", Hex("0000000003"), Hex("1442000002"), Hex("0000000000")},
-      {"Yaesu", Hex("0000000003"), Hex("1442000002"), "FA00014250000;"},
-      {"Yaesu 757 GX II", Hex("0000000010"), Hex("0000000000" "00004214" "02"), "FA00144200000;MD3;"},
+      {"Yaesu", Hex("0000000003"), Hex("1442000002"), "144.20000", Hex("0000000000")},
+      {"Yaesu", Hex("0000000003"), Hex("1442000002"), "144.20000", "FA00014250000;"},
+      {"Yaesu 757 GX II", Hex("0000000010"), Hex("0000000000" "00758402" "02"), "28.47500", "FA00144200000;MD3;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.rig) + " " + c.nothing.toHex(' ').toStdString());
     platform::UnloadIfLoaded<RigControlfrm>();
     rig().Forget();
-    rig().Answer(c.poll, c.answer);
     RigControlfrm& w = OpenWindow();
-    StartTicking(w, c.rig);
-    ReadTickAfter(w, static_cast<int>(c.answer.size()));
-    ASSERT_EQ(MainShows(), "144 MHz CW");
+    StartAnswered(w, c.rig, {{c.poll, c.answer}});
+    PollAnswered(w, {{c.poll, c.answer}});  // a new frequency is taken once two answers agree
+    ASSERT_EQ(w.lblFreq.Caption(), c.shown);
+    ASSERT_EQ(MainShows().right(2), "CW");
     LogOn("10 G", "CW");
     rig().Answer(c.poll, c.nothing);
     Tick(w);
     ReadTickAfter(w, static_cast<int>(c.nothing.size()));
-    EXPECT_EQ(w.lblFreq.Caption(), "144.20000");
+    EXPECT_EQ(w.lblFreq.Caption(), c.shown);
     EXPECT_EQ(w.lblMode.Caption(), "CW");
     EXPECT_EQ(MainShows(), "10 GHz CW");
   }
@@ -612,87 +616,180 @@ TEST_F(RigPulledOut, BackAnsweringNothingThatReadsTheWindowShowsNoResponseUntilT
   }
 }
 
-// The 890 and 990 answer their poll with a status block that carries no marker and no check.
-class HfStatusBlockRig : public RigPollLoop {
- protected:
-  static constexpr const char* kRigs[] = {"Yaesu 890", "Yaesu 990"};
-  static constexpr std::uint8_t kCw = 0x02;
-  static constexpr std::uint8_t kPhone = 0x01;
+// The binary Yaesus answer their poll with a block that carries no marker and no check, each
+// model in a layout of its own.
+struct YaesuModel {
+  const char* rig;
+  QByteArray poll;
+  QByteArray (*block)(double megahertz, std::uint8_t modeByte);
+  std::uint8_t cw;
+  std::uint8_t phone;
+  QList<std::uint8_t> noModes;  // mode bytes that are none of the rig's
+  QList<double> untunable;      // frequencies its block holds that the rig does not tune
+  // A Kenwood's "FA00014250000;" reads as a 1000's block on 12.45955 MHz, in PH: only its not
+  // agreeing with the next block keeps it out.
+  bool refusesAKenwoodsFrequency;
+};
 
-  // A block on a frequency in 10 Hz units, in the 890's bytes 3-5 or the 990's 2-4, and a mode
-  // in byte 8.
-  static QByteArray Block(const QString& rigName, std::uint32_t tensOfHertz, std::uint8_t mode) {
-    QByteArray block(rigName == "Yaesu 890" ? 2 : 1, '\0');
-    for (const int shift : {16, 8, 0}) block += static_cast<char>((tensOfHertz >> shift) & 0xFF);
-    block += QByteArray(7 - block.size(), '\0');
-    return block + static_cast<char>(mode) + QByteArray(2, '\0');
-  }
-  static Answers Answering(const QByteArray& reply) { return {{Hex("0000000210"), reply}}; }
+qint64 UnitsOf(double megahertz, double unitsPerMegahertz) { return qRound64(megahertz * unitsPerMegahertz); }
+QByteArray Zeros(int count) { return QByteArray(count, '\0'); }
+QByteArray BigEndian(qint64 value, int bytes) {
+  return QByteArray::fromHex(QByteArray::number(value, 16).rightJustified(2 * bytes, '0'));
+}
+QByteArray Bcd10Hz(double megahertz) {
+  return QByteArray::fromHex(QByteArray::number(UnitsOf(megahertz, 1e5)).rightJustified(8, '0'));
+}
+
+QByteArray FiveByteAnswer(double megahertz, std::uint8_t mode) { return Bcd10Hz(megahertz) + static_cast<char>(mode); }
+QByteArray Block757(double megahertz, std::uint8_t mode) {
+  QByteArray bcd = Bcd10Hz(megahertz);
+  std::reverse(bcd.begin(), bcd.end());
+  return Zeros(5) + bcd + static_cast<char>(mode);
+}
+QByteArray Block890(double megahertz, std::uint8_t mode) {
+  return Zeros(2) + BigEndian(UnitsOf(megahertz, 1e5), 3) + Zeros(2) + static_cast<char>(mode) + Zeros(2);
+}
+QByteArray Block990(double megahertz, std::uint8_t mode) {
+  return Zeros(1) + BigEndian(UnitsOf(megahertz, 1e5), 3) + Zeros(3) + static_cast<char>(mode) + Zeros(2);
+}
+// The 1000's field starts with the low digit of byte 2.
+QByteArray Block1000(double megahertz, std::uint8_t mode) {
+  const QByteArray field = QByteArray::number(UnitsOf(megahertz, 1e5), 16).rightJustified(6, '0');
+  return QByteArray::fromHex("000" + field + "00000" + QByteArray(1, static_cast<char>(mode)).toHex() + "0000");
+}
+QByteArray Block920(double megahertz, std::uint8_t mode) {
+  return Zeros(1) + BigEndian(UnitsOf(megahertz, 1e6), 4) + Zeros(2) + static_cast<char>(mode) + Zeros(2);
+}
+
+const QList<YaesuModel>& YaesuModels() {
+  const QByteArray statusPoll = Hex("0000000210");
+  // The HF rigs' field holds up to 167.77215 MHz; a text's "000" reads as 31.58064 MHz.
+  const QList<double> beyondHf = {31.58064, 144.2, 163.18269};
+  static const QList<YaesuModel> models = {
+      {"Yaesu", Hex("0000000003"), FiveByteAnswer, 0x02, 0x01, {0x05, 0x10}, {0.05}, true},
+      {"Yaesu 757 GX II", Hex("0000000010"), Block757, 0x02, 0x01, {0x06}, {144.2, 432.1}, true},
+      {"Yaesu 890", statusPoll, Block890, 0x02, 0x01, {0x08, 0x0A}, beyondHf, true},
+      {"Yaesu 990", statusPoll, Block990, 0x02, 0x01, {0x08, 0x0A}, beyondHf, true},
+      {"Yaesu 1000 D", statusPoll, Block990, 0x02, 0x01, {0x08, 0x0A}, beyondHf, true},
+      {"Yaesu 1000", statusPoll, Block1000, 0x02, 0x01, {0x08, 0x0A}, {50.125, 144.2, 161.8}, false},
+      // The 920 takes any mode digit but 1 as "PH".
+      {"Yaesu 920", statusPoll, Block920, 0x01, 0x02, {}, {56.5, 617.0, 1296.1, 4068.0}, true},
+  };
+  return models;
+}
+
+class YaesuBlockRig : public RigPollLoop {
+ protected:
+  static Answers Answering(const YaesuModel& model, const QByteArray& reply) { return {{model.poll, reply}}; }
   // Whether the rig window and the main window show the rig on `shown` MHz in `mode`.
   static bool Follows(const RigControlfrm& w, const char* shown, const char* mode) {
     return w.lblFreq.Caption() == shown && w.lblMode.Caption() == mode && MainShows() == QString("10 GHz ") + mode;
   }
+  // A fresh window polling the rig fast, which follows it on 14.235 MHz in CW.
+  RigControlfrm& FollowedOn14(const YaesuModel& model) {
+    platform::UnloadIfLoaded<RigControlfrm>();
+    rig().Forget();
+    LogOn("10 G", "PH");
+    RigControlfrm& w = OpenWindow();
+    Click(w.optPollFast);
+    const Answers on14 = Answering(model, model.block(14.235, model.cw));
+    StartAnswered(w, model.rig, on14);
+    PollAnswered(w, on14);
+    EXPECT_TRUE(Follows(w, "14.23500", "CW"));
+    return w;
+  }
 };
 
-TEST_F(HfStatusBlockRig, OneBlockOfANewFrequencyMovesNothingAndTwoAgreeingBlocksDo) {
+TEST_F(YaesuBlockRig, OneBlockOfANewFrequencyMovesNothingAndTwoAgreeingBlocksDo) {
   UseFakeClock();
-  for (const char* rigName : kRigs) {
-    SCOPED_TRACE(rigName);
+  for (const YaesuModel& model : YaesuModels()) {
+    SCOPED_TRACE(model.rig);
     platform::UnloadIfLoaded<RigControlfrm>();
+    rig().Forget();
     LogOn("10 G", "PH");
-    const QByteArray on14 = Block(rigName, 1423500, kCw);
-    const QByteArray on28 = Block(rigName, 2847500, kPhone);
+    const Answers on14 = Answering(model, model.block(14.235, model.cw));
+    const Answers on28 = Answering(model, model.block(28.475, model.phone));
     RigControlfrm& w = OpenWindow();
-    StartAnswered(w, rigName, Answering(on14));
+    StartAnswered(w, model.rig, on14);
     EXPECT_EQ(w.lblFreq.Caption(), "No Response") << "the first block awaits the next one too";
     EXPECT_EQ(MainShows(), "10 GHz PH");
-    PollAnswered(w, Answering(on14));
+    PollAnswered(w, on14);
     EXPECT_TRUE(Follows(w, "14.23500", "CW"));
 
-    for (const QByteArray& block : {on28, on14, on28}) {  // a glitch between good blocks, twice
-      PollAnswered(w, Answering(block));
-      EXPECT_TRUE(Follows(w, "14.23500", "CW")) << block.toHex(' ').toStdString();
+    for (const Answers& block : {on28, on14, on28}) {  // a glitch between good blocks, twice
+      PollAnswered(w, block);
+      EXPECT_TRUE(Follows(w, "14.23500", "CW")) << block[0].second.toHex(' ').toStdString();
     }
-    PollAnswered(w, Answering(on28));
+    PollAnswered(w, on28);
     EXPECT_TRUE(Follows(w, "28.47500", "PH"));
-    PollAnswered(w, Answering(Block(rigName, 2847500, kCw)));
+    PollAnswered(w, Answering(model, model.block(28.475, model.cw)));
     EXPECT_TRUE(Follows(w, "28.47500", "CW")) << "a new mode on the held frequency is taken at once";
     EXPECT_EQ(w.Label2.Caption(), "Polling Rig");
   }
 }
 
-// What the tester's line carried with an 890 or 990 chosen: nothing of it reads as the rig, even
-// when it comes again and again.
-TEST_F(HfStatusBlockRig, AnotherFamilysAnswersAndLineNoiseLeaveTheReadingAndTheMainWindow) {
+// What the tester's line carried with a binary Yaesu chosen: nothing of it reads as the rig, even
+// when it comes again and again. The blocks of frequencies the rig cannot tune would move the
+// main window's band (50 and 144 MHz, 1.3 GHz) or show far off the rig's range.
+TEST_F(YaesuBlockRig, AnotherFamilysAnswersAndLineNoiseLeaveTheReadingAndTheMainWindow) {
   UseFakeClock();
   std::mt19937 random(890);
-  for (const char* rigName : kRigs) {
-    SCOPED_TRACE(rigName);
-    platform::UnloadIfLoaded<RigControlfrm>();
-    LogOn("10 G", "PH");
-    const QByteArray on14 = Block(rigName, 1423500, kCw);
-    RigControlfrm& w = OpenWindow();
-    StartAnswered(w, rigName, Answering(on14));
-    PollAnswered(w, Answering(on14));
-    ASSERT_TRUE(Follows(w, "14.23500", "CW"));
-
-    QList<QByteArray> noise = {"FA00014250000;", "FA00014250000;", "FA00014250000;MD3;", "FA00014250000;MD3;",
-                               "IF00014250000" + QByteArray(16, '0') + "30" + "0000;",
-                               Hex("0000F8FF3D000001"),             // 163.18269 MHz
-                               Block(rigName, 700000, kPhone),      // a block of 7 MHz, once
-                               Block(rigName, 2847500, 0x08),       // no mode of the rig's, twice
-                               Block(rigName, 2847500, 0x08), Block(rigName, 3158064, kPhone),
-                               Block(rigName, 3158064, kPhone)};  // beyond 30 MHz, twice
+  for (const YaesuModel& model : YaesuModels()) {
+    SCOPED_TRACE(model.rig);
+    RigControlfrm& w = FollowedOn14(model);
+    QList<QByteArray> noise = {"FA00014250000;"};
+    if (model.refusesAKenwoodsFrequency) noise << "FA00014250000;" << "FA00014250000;MD3;" << "FA00014250000;MD3;";
+    noise << "IF00014250000" + QByteArray(16, '0') + "30" + "0000;" << Hex("0000F8FF3D000001")
+          << model.block(7.0, model.phone);  // a block in the rig's range, once
+    for (const std::uint8_t mode : model.noModes) noise << model.block(28.475, mode) << model.block(28.475, mode);
+    for (const double megahertz : model.untunable) {
+      noise << model.block(megahertz, model.phone) << model.block(megahertz, model.phone);
+    }
     for (int k = 0; k < 12; ++k) {
       QByteArray bytes(static_cast<int>(random() % 24) + 1, '\0');
       for (char& byte : bytes) byte = static_cast<char>(random());
       noise << bytes;
     }
     for (const QByteArray& reply : noise) {
-      PollAnswered(w, Answering(reply));
+      PollAnswered(w, Answering(model, reply));
       EXPECT_TRUE(Follows(w, "14.23500", "CW")) << reply.toHex(' ').toStdString() << ": " << MainShows().toStdString()
                                                 << " / " << w.lblFreq.Caption().toStdString();
     }
+  }
+}
+
+// Blocks in the rig's range that never agree are no answer: the rig window shows No Response
+// after as many polls as when the rig falls silent, and nothing of them reaches the main window.
+// Two agreeing blocks are then followed again.
+TEST_F(YaesuBlockRig, BlocksThatNeverAgreeShowNoResponseAfterAsManyPollsAsSilence) {
+  constexpr int kPollMs = 500;
+  constexpr int kMostPolls = 20;
+  UseFakeClock();
+  for (const YaesuModel& model : YaesuModels()) {
+    SCOPED_TRACE(model.rig);
+    const auto pollsUntilNoResponse = [&](RigControlfrm& w, const std::function<QByteArray(int)>& replyOfPoll) {
+      for (int poll = 1; poll <= kMostPolls; ++poll) {
+        platform::Clock::Advance(kPollMs);
+        PollAnswered(w, Answering(model, replyOfPoll(poll)));
+        EXPECT_EQ(MainShows(), "10 GHz CW");
+        if (w.lblFreq.Caption() == "No Response") return poll;
+      }
+      return kMostPolls + 1;
+    };
+    const int silent = pollsUntilNoResponse(FollowedOn14(model), [](int) { return QByteArray(); });
+    EXPECT_LE(silent, kMostPolls);
+
+    RigControlfrm& w = FollowedOn14(model);
+    const int changing = pollsUntilNoResponse(w, [&](int poll) { return model.block(7.0 + poll * 0.01, model.phone); });
+    EXPECT_EQ(changing, silent);
+    EXPECT_EQ(w.lblMode.Caption(), "No Response");
+    EXPECT_EQ(w.Label2.Caption(), "Polling Rig");
+
+    const Answers on28 = Answering(model, model.block(28.475, model.phone));
+    PollAnswered(w, on28);
+    PollAnswered(w, on28);
+    EXPECT_EQ(w.lblFreq.Caption(), "28.47500");
+    EXPECT_EQ(MainShows(), "10 GHz PH");
   }
 }
 
