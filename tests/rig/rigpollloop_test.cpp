@@ -661,11 +661,11 @@ QByteArray Block920(double megahertz, std::uint8_t mode) {
   return Zeros(1) + BigEndian(UnitsOf(megahertz, 1e6), 4) + Zeros(2) + static_cast<char>(mode) + Zeros(2);
 }
 
-const QList<YaesuModel>& YaesuModels() {
+QList<YaesuModel> YaesuModels() {
   const QByteArray statusPoll = Hex("0000000210");
   // The HF rigs' field holds up to 167.77215 MHz; a text's "000" reads as 31.58064 MHz.
   const QList<double> beyondHf = {31.58064, 144.2, 163.18269};
-  static const QList<YaesuModel> models = {
+  return {
       {"Yaesu", Hex("0000000003"), FiveByteAnswer, 0x02, 0x01, {0x05, 0x10}, {0.05}, true},
       {"Yaesu 757 GX II", Hex("0000000010"), Block757, 0x02, 0x01, {0x06}, {144.2, 432.1}, true},
       {"Yaesu 890", statusPoll, Block890, 0x02, 0x01, {0x08, 0x0A}, beyondHf, true},
@@ -675,7 +675,6 @@ const QList<YaesuModel>& YaesuModels() {
       // The 920 takes any mode digit but 1 as "PH".
       {"Yaesu 920", statusPoll, Block920, 0x01, 0x02, {}, {56.5, 617.0, 1296.1, 4068.0}, true},
   };
-  return models;
 }
 
 class YaesuBlockRig : public RigPollLoop {
