@@ -80,6 +80,9 @@ QStringView AfterPrompt(QStringView line, qsizetype asked) {
 
 bool AsksForPassword(QStringView line) { return line.contains(u"password", Qt::CaseInsensitive); }
 
+// A cluster's spot, as it sends them only to a connection logged in; a greeting may begin with "DX".
+bool IsSpot(QStringView line) { return line.startsWith(u"DX de ", Qt::CaseInsensitive); }
+
 }  // namespace
 
 ClusterLogin::Step ClusterLogin::Connected(bool resumed) {
@@ -146,8 +149,9 @@ bool ClusterLogin::LineEnded() {
 // A line ended after the login went answers it when something is left of it once its prompt for
 // a call or a login is taken off (the answer may end the prompt's own line), other than the
 // login's echo; a password prompt is no answer, since the login waits for the password. A cluster
-// that asks for the login answers only from its prompt's line on.
+// that asks for the login answers only from its prompt's line on, or with a spot.
 bool ClusterLogin::Answers(QStringView line, std::optional<qsizetype> asked) const {
+  if (IsSpot(line)) return true;
   if (!asked && clusterPrompts_ && !promptSeen_) return false;
   const QStringView reply = asked ? AfterPrompt(line, *asked) : line;
   return HasText(reply) && !AsksForPassword(line) &&

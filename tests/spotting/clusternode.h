@@ -14,9 +14,9 @@ namespace peertesting {
 // It sends its prompt as each connection comes (none when the prompt is empty), takes the first
 // whole line with something in it as the login and answers it with its welcome once it has
 // prompted, and from then on passes on the spots it is given; a spot given before is held for the
-// answer. The port stays its own
-// while it does not listen, so it can refuse and come back. One connection at a time: a new one
-// replaces the last. GUI thread; its waits run the event loop, with a bound.
+// answer. The port stays its own while it does not listen, so it can refuse and come back. One
+// connection at a time: a new one replaces the last. GUI thread; its waits run the event loop,
+// with a bound.
 class SimulatedClusterNode {
  public:
   SimulatedClusterNode();  // throws std::runtime_error when it cannot listen

@@ -691,7 +691,7 @@ TEST_F(ClusterLoginTest, ANodeConnectedAgainIsSentTheOperatorsLoginAndTheSpotsAr
 // The spots are back once the node has answered the login, and not before: the rest of a prompt
 // sent in several writes (the login going at the first), the login's echo, a greeting sent
 // before the prompt and a password prompt are no answer; an answer that ends the prompt's own
-// line is. No spot comes to tell.
+// line is, with no spot to tell, and so is a spot from a node that asks no more.
 TEST_F(ClusterLoginTest, TheSpotsAreBackOnlyOnceTheNodeHasAnsweredTheLogin) {
   const QString design = form.Caption();
   const struct {
@@ -700,6 +700,7 @@ TEST_F(ClusterLoginTest, TheSpotsAreBackOnlyOnceTheNodeHasAnsweredTheLogin) {
     std::vector<QByteArray> replies;  // the node's writes on the connection made again
     bool answers = true;              // then its answer, on the line the replies leave open
     Entry entry = Entry::Typed;
+    bool spot = false;  // the answer brings a spot
   } cases[] = {
       {"the answer on the prompt's own line", "login: ", {"login: "}},
       {"a prompt in two writes between words", "Please enter your call: ", {"Please enter ", "your call: "}},
@@ -718,7 +719,8 @@ TEST_F(ClusterLoginTest, TheSpotsAreBackOnlyOnceTheNodeHasAnsweredTheLogin) {
        {"Please enter your call:", "\r\n", "Q1ABC\r\n"}},
       {"the login's echo before the prompt", "login: ", {"Q1ABC\r\n", "login: "}, true, Entry::BeforeThePrompt},
       {"no prompt at all", "", {}, true, Entry::BeforeThePrompt},
-      {"a password prompt", "login: ", {"login: ", "\r\nPassword: "}, false},
+      {"a node that asks no more, its spots coming", "login: ", {"Welcome back\r\n"}, true, Entry::Typed, true},
+      {"a password prompt", "login: ", {"login: ", "\r\nPassword required\r\nPassword: "}, false},
       {"a node that echoes the login and never answers", "login: ", {"login: ", "Q1ABC\r\n"}, false},
   };
   for (const auto& c : cases) {
@@ -728,6 +730,8 @@ TEST_F(ClusterLoginTest, TheSpotsAreBackOnlyOnceTheNodeHasAnsweredTheLogin) {
     PacketSpotfrm& w = LoggedInAndNodeBack({"Q1ABC"}, c.entry);
     node.holdPrompt = true;
     node.holdAnswer = true;
+    const QByteArray spot = c.spot ? QByteArray::fromStdString(DxLine("144200.0", "Q1BACK")) : QByteArray();
+    if (c.spot) node.Spot(spot);
     ConnectedAgain(w);
     QByteArray shown;
     for (const QByteArray& reply : c.replies) {
@@ -742,7 +746,8 @@ TEST_F(ClusterLoginTest, TheSpotsAreBackOnlyOnceTheNodeHasAnsweredTheLogin) {
 
     if (c.answers) {
       node.Answer();
-      ASSERT_TRUE(QTest::qWaitFor([&] { return w.ReceivedText.Text().endsWith(", this is Q9NODE\r\n"); }, kBoundMs));
+      const QString answer = ", this is Q9NODE\r\n" + QString::fromLatin1(spot);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.ReceivedText.Text().endsWith(answer); }, kBoundMs));
       EXPECT_EQ(form.Caption(), design);
     } else {
       EXPECT_TRUE(SpotsDown());
@@ -752,8 +757,10 @@ TEST_F(ClusterLoginTest, TheSpotsAreBackOnlyOnceTheNodeHasAnsweredTheLogin) {
   }
 }
 
-// The first lines the operator sent to a node that asks for no login, a spot or a command, go
-// once: connected again, the node is sent nothing, and its first text is the spots back.
+// The first lines the operator sent to a node that asks for no login go once: a spot, a command,
+// a call with more than one portable part, or a message after an announcement that names a call
+// (no prompt: its line has ended). Connected again, the node is sent nothing, and its first text
+// is the spots back.
 TEST_F(ClusterLoginTest, ASpotOrACommandIsNeverSentAgain) {
   const QString design = form.Caption();
   const QByteArray callingSpot = QByteArray::fromStdString(DxLine("144174.0", "Q7CQ", "calling CQ"));
