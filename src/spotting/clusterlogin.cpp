@@ -5,30 +5,33 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace spotting {
 
 namespace {
 
-// Enough of the cluster's last text to hold its prompt line.
-constexpr qsizetype KeptClusterText = 256;
+// Enough of a line of the cluster's to hold a prompt and the login's echo after it.
+constexpr qsizetype KeptLineText = 256;
 
 bool IsLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 
-// Parts of letters and digits joined by "/" (a prefix or a suffix such as /P), and an optional
-// SSID, "-" and one or two digits; one part, the call itself, has three characters or more with
-// a letter and a digit, so "sh/dx/10" is no call. Any letter case.
+bool HasText(QStringView text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// A prefix with a letter and a digit, then a suffix of letters ("Q1ABC", "9Q1AA", "2Q0XYZ"),
+// with at most one portable part before or after it ("Q2/Q1ABC", "Q1ABC/P") and an optional SSID,
+// "-" and one or two digits; any letter case. "sh/dx/70cm" and "Q1ABC/P/M" are none.
 bool IsCallSign(const QString& text) {
-  static const QRegularExpression form(QRegularExpression::anchoredPattern(
-      QStringLiteral("([A-Za-z0-9]+(?:/[A-Za-z0-9]+)*)(?:-[0-9]{1,2})?")));
-  const QRegularExpressionMatch match = form.match(text);
-  if (!match.hasMatch()) return false;
-  const QList<QStringView> parts = match.capturedView(1).split(u'/');
-  return std::any_of(parts.begin(), parts.end(), [](QStringView part) {
-    return part.size() >= 3 && std::any_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); }) &&
-           std::any_of(part.begin(), part.end(), [](QChar c) { return c.isLetter(); });
-  });
+  static const QString call = QStringLiteral("[A-Z0-9]{0,3}[A-Z][0-9]+[A-Z]+");
+  static const QString portable = QStringLiteral("[A-Z0-9]{1,4}");
+  static const QRegularExpression form(
+      QRegularExpression::anchoredPattern(
+          QStringLiteral("(?:%2/%1|%1(?:/%2)?)(?:-[0-9]{1,2})?").arg(call, portable)),
+      QRegularExpression::CaseInsensitiveOption);
+  return form.match(text).hasMatch();
 }
 
 // A DX spot typed at a prompt for a call is a slip, not a login.
@@ -53,32 +56,50 @@ std::optional<QString> FirstLogin(const QString& sent, bool promptAsks) {
   return std::nullopt;
 }
 
-// The last line of a text that has something in it, ended or not.
-QStringView LastFilledLine(QStringView text) {
-  qsizetype end = text.size();
-  while (end > 0) {
-    qsizetype start = end;
-    while (start > 0 && !IsLineEnd(text[start - 1])) --start;
-    const QStringView line = text.sliced(start, end - start);
-    if (!line.trimmed().isEmpty()) return line;
-    end = start - 1;
+// Where a line of the cluster's names a call or a login ("login: ", "Please enter your call:",
+// "callsign? "), in any letter case; a DX spot that does ("calling CQ") asks for nothing.
+std::optional<qsizetype> LoginAsked(QStringView line) {
+  if (IsDXLine(line.trimmed())) return std::nullopt;
+  std::optional<qsizetype> first;
+  for (const QStringView word : {QStringView(u"call"), QStringView(u"login")}) {
+    const qsizetype at = line.indexOf(word, 0, Qt::CaseInsensitive);
+    if (at >= 0 && (!first || at < *first)) first = at;
+  }
+  return first;
+}
+
+// What follows a prompt on its own line: the text after the first ':', '?' or '>' from where it
+// asks; none without one, since the line is all prompt then.
+QStringView AfterPrompt(QStringView line, qsizetype asked) {
+  constexpr std::array<QChar, 3> ends{u':', u'?', u'>'};
+  for (qsizetype i = asked; i < line.size(); ++i) {
+    if (std::find(ends.begin(), ends.end(), line[i]) != ends.end()) return line.sliced(i + 1);
   }
   return {};
 }
 
+bool AsksForPassword(QStringView line) { return line.contains(u"password", Qt::CaseInsensitive); }
+
+// A cluster's spot, as it sends them only to a connection logged in; a greeting may begin with "DX".
+bool IsSpot(QStringView line) { return line.startsWith(u"DX de ", Qt::CaseInsensitive); }
+
 }  // namespace
 
 ClusterLogin::Step ClusterLogin::Connected(bool resumed) {
-  clusterText_.clear();
+  openLine_.clear();
+  clusterSpoke_ = false;
   loginSent_ = false;
+  learningPrompt_ = false;
+  promptSeen_ = false;
   if (!resumed) {
     line_.reset();
     afterPrompt_ = false;
+    clusterPrompts_ = false;
     awaiting_ = Awaiting::Nothing;
     return {.send = std::nullopt, .answered = true};
   }
   if (!line_) {
-    awaiting_ = Awaiting::Answer;
+    awaiting_ = Awaiting::Text;
     return {};
   }
   if (afterPrompt_) {
@@ -88,60 +109,80 @@ ClusterLogin::Step ClusterLogin::Connected(bool resumed) {
   return SendLogin();
 }
 
+// The cluster's text is taken a line at a time, each line whole once it ends. What ended before
+// the login went is no answer, and the login goes after the text that brought it.
 ClusterLogin::Step ClusterLogin::TextArrived(const QString& text) {
-  clusterText_ = (clusterText_ + text).right(KeptClusterText);
-  switch (awaiting_) {
-    case Awaiting::Prompt:
-      return SendLogin();
-    case Awaiting::LineEnd:
-    case Awaiting::Answer:
-      return AnswerIn(text);
-    case Awaiting::Nothing:
-      break;
+  clusterSpoke_ = true;
+  Step step;
+  if (awaiting_ == Awaiting::Text && !text.trimmed().isEmpty()) {
+    awaiting_ = Awaiting::Nothing;
+    step.answered = true;
   }
-  return {};
+  for (const QChar c : text) {
+    if (IsLineEnd(c)) {
+      step.answered = LineEnded() || step.answered;
+    } else if (openLine_.size() < KeptLineText) {
+      openLine_ += c;
+    }
+  }
+  LearnPrompt(openLine_);
+  if (awaiting_ == Awaiting::Prompt) return SendLogin();
+  return step;
 }
 
 ClusterLogin::Step ClusterLogin::SendLogin() {
   loginSent_ = true;
-  awaiting_ = Awaiting::LineEnd;
+  awaiting_ = Awaiting::Answer;
   return {.send = line_};
 }
 
-// A cluster may send its prompt in several writes, and the login goes at the first: text up to
-// the first line end after the login is the rest of the prompt, even a line of its own after a
-// greeting. The answer is text with something in it on a line begun after that.
-ClusterLogin::Step ClusterLogin::AnswerIn(QStringView text) {
-  for (const QChar c : text) {
-    if (awaiting_ == Awaiting::LineEnd) {
-      if (IsLineEnd(c)) awaiting_ = Awaiting::Answer;
-    } else if (!c.isSpace()) {
-      awaiting_ = Awaiting::Nothing;
-      return {.send = std::nullopt, .answered = true};
-    }
-  }
-  return {};
+bool ClusterLogin::LineEnded() {
+  const QString line = std::exchange(openLine_, QString());
+  const std::optional<qsizetype> asked = LoginAsked(line);
+  LearnPrompt(line);
+  const bool answers = awaiting_ == Awaiting::Answer && Answers(line, asked);
+  if (asked) promptSeen_ = true;
+  if (answers) awaiting_ = Awaiting::Nothing;
+  return answers;
 }
 
-// The cluster's last line with something in it, ended or not, asks for a login when it names a
-// call or a login in any letter case ("login: ", "Please enter your call:", "callsign?"); a DX
-// spot that does (a comment "calling CQ") asks for nothing.
-bool ClusterLogin::PromptAsksForLogin() const {
-  const QString prompt = LastFilledLine(clusterText_).trimmed().toString();
-  return !IsDXLine(prompt) &&
-         (prompt.contains(u"call", Qt::CaseInsensitive) || prompt.contains(u"login", Qt::CaseInsensitive));
+// A line ended after the login went answers it when something is left of it once its prompt for
+// a call or a login is taken off (the answer may end the prompt's own line), other than the
+// login's echo; a password prompt is no answer, since the login waits for the password. A cluster
+// that asks for the login answers only from its prompt's line on, or with a spot.
+bool ClusterLogin::Answers(QStringView line, std::optional<qsizetype> asked) const {
+  if (IsSpot(line)) return true;
+  if (!asked && clusterPrompts_ && !promptSeen_) return false;
+  const QStringView reply = asked ? AfterPrompt(line, *asked) : line;
+  return HasText(reply) && !AsksForPassword(line) &&
+         reply.trimmed().compare(QStringView(*line_).trimmed(), Qt::CaseInsensitive) != 0;
+}
+
+// A prompt is the cluster's text after its last line end, waiting for an answer; a line it has
+// ended, such as an announcement that names a call, asks for nothing.
+bool ClusterLogin::PromptAsksForLogin() const { return LoginAsked(openLine_).has_value(); }
+
+// A login typed before the cluster asked for it (a cluster that reads what was typed ahead prompts
+// and answers at once) learns that it does from what it sends until the operator sends again: a
+// line that asks for a call or a login, whole or not.
+void ClusterLogin::LearnPrompt(QStringView line) {
+  if (learningPrompt_ && LoginAsked(line)) clusterPrompts_ = true;
 }
 
 // An Enter on a box holding nothing but blanks is no login, nor a spot or a command. A login
 // typed while the one sent again waits for the prompt takes its place.
 void ClusterLogin::Sent(const QString& text) {
+  learningPrompt_ = false;
   if (loginSent_) return;
-  std::optional<QString> line = FirstLogin(text, PromptAsksForLogin());
+  const bool promptAsks = PromptAsksForLogin();
+  std::optional<QString> line = FirstLogin(text, promptAsks);
   if (!line) return;
   loginSent_ = true;
   line_ = std::move(line);
-  afterPrompt_ = !clusterText_.isEmpty();
-  if (awaiting_ != Awaiting::Nothing) awaiting_ = Awaiting::LineEnd;
+  afterPrompt_ = clusterSpoke_;
+  clusterPrompts_ = promptAsks;
+  learningPrompt_ = !promptAsks;
+  if (awaiting_ != Awaiting::Nothing) awaiting_ = Awaiting::Answer;
 }
 
 }  // namespace spotting

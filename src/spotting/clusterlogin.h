@@ -9,10 +9,10 @@ namespace spotting {
 
 // A telnet cluster sends spots only after the operator has logged in at its prompt, so a
 // connection made again after a drop sends again the operator's login on the last connection,
-// byte for byte and as it went then: at once, or once the cluster has sent its prompt. The login
-// is the first line he sent that is a call sign, or that answered a prompt asking for one and is
-// no DX spot; a spot or a command must not go twice. The spots count as back once the cluster
-// answers it.
+// byte for byte and as it went then: at once, or once the cluster has sent its first text. The
+// login is the first line he sent that is a call sign, or that answered a prompt asking for one
+// and is no DX spot; a spot or a command must not go twice. The spots count as back once the
+// cluster answers it.
 class ClusterLogin {
  public:
   // What the window does next.
@@ -30,20 +30,28 @@ class ClusterLogin {
   void Sent(const QString& text);
 
  private:
-  // Prompt: the login waits for the cluster's first text. LineEnd: the login went, and what
-  // comes until the cluster ends a line is the rest of its prompt. Answer: the cluster's next
-  // text with something in it answers.
-  enum class Awaiting { Nothing, Prompt, LineEnd, Answer };
+  // Prompt: the login waits for the cluster's first text. Answer: the login went, and a line the
+  // cluster ends answers it. Text: nothing to send, the cluster's first text with something in it
+  // is the spots back.
+  enum class Awaiting { Nothing, Prompt, Answer, Text };
 
   Step SendLogin();
-  Step AnswerIn(QStringView text);
+  bool LineEnded();
+  bool Answers(QStringView line, std::optional<qsizetype> asked) const;
   bool PromptAsksForLogin() const;
+  void LearnPrompt(QStringView line);
 
   std::optional<QString> line_;  // the operator's login, as sent
   bool afterPrompt_ = false;     // it was sent after the cluster had sent text
+  // The cluster asked for it where it was typed: its answer follows its prompt, and what it sends
+  // before (a greeting, when the login went first) is no answer.
+  bool clusterPrompts_ = false;
   // The connection now.
-  QString clusterText_;  // the last of the cluster's text, where its prompt stands
+  QString openLine_;  // the cluster's text since its last line end
+  bool clusterSpoke_ = false;  // it has sent text
   bool loginSent_ = false;
+  bool learningPrompt_ = false;  // the login was typed here before a prompt asked for it
+  bool promptSeen_ = false;      // the cluster has asked for the login
   Awaiting awaiting_ = Awaiting::Nothing;
 };
 

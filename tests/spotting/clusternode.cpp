@@ -23,6 +23,7 @@ void SimulatedClusterNode::TakeConnection() {
     ++connections_;
     received_.clear();
     beforePrompt_.clear();
+    prompted_ = false;
     loggedIn_ = false;
     QObject::connect(socket, &QIODevice::readyRead, socket, [this] { Receive(); });
     if (!holdPrompt) Prompt();
@@ -30,9 +31,13 @@ void SimulatedClusterNode::TakeConnection() {
 }
 
 void SimulatedClusterNode::Receive() {
-  const bool before = !Login().isEmpty();
   received_ += client_->readAll();
-  if (!before && !Login().isEmpty() && !holdAnswer) Answer();
+  AnswerWhenDue();
+}
+
+// A login typed before the prompt waits for it, as the node reads it only after prompting.
+void SimulatedClusterNode::AnswerWhenDue() {
+  if (prompted_ && !loggedIn_ && !holdAnswer && !Login().isEmpty()) Answer();
 }
 
 QByteArray SimulatedClusterNode::Login() const {
@@ -51,6 +56,8 @@ void SimulatedClusterNode::Prompt() {
   Receive();
   beforePrompt_ = received_;
   Send(prompt);
+  prompted_ = true;
+  AnswerWhenDue();
 }
 
 void SimulatedClusterNode::Answer() {

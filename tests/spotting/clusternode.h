@@ -12,10 +12,11 @@
 namespace peertesting {
 
 // It sends its prompt as each connection comes (none when the prompt is empty), takes the first
-// whole line with something in it as the login and answers it with its welcome, and from then on passes
-// on the spots it is given; a spot given before is held for the answer. The port stays its own
-// while it does not listen, so it can refuse and come back. One connection at a time: a new one
-// replaces the last. GUI thread; its waits run the event loop, with a bound.
+// whole line with something in it as the login and answers it with its welcome once it has
+// prompted, and from then on passes on the spots it is given; a spot given before is held for the
+// answer. The port stays its own while it does not listen, so it can refuse and come back. One
+// connection at a time: a new one replaces the last. GUI thread; its waits run the event loop,
+// with a bound.
 class SimulatedClusterNode {
  public:
   SimulatedClusterNode();  // throws std::runtime_error when it cannot listen
@@ -54,6 +55,7 @@ class SimulatedClusterNode {
  private:
   void TakeConnection();
   void Receive();
+  void AnswerWhenDue();
   QByteArray Login() const;  // empty until a line with something in it is whole
 
   ReservedPort port_;
@@ -62,6 +64,7 @@ class SimulatedClusterNode {
   int connections_ = 0;
   QByteArray received_;
   QByteArray beforePrompt_;
+  bool prompted_ = false;
   bool loggedIn_ = false;
   QByteArray heldSpots_;
 };

@@ -573,21 +573,29 @@ class ClusterLoginTest : public SpotInputTest {
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.Label4.Visible(); }, kBoundMs));
     return w;
   }
-  // The operator logs in on a connection opened: at the node's prompt when it has one, each text
-  // typed or pasted and sent with Enter, and hides the window as during a contest.
-  PacketSpotfrm& LoggedInAndHidden(const std::vector<const char*>& texts, bool pasted = false) {
+  // How the operator sends his texts: typed at the node's prompt when it has one, or pasted there,
+  // or typed before the node prompts, which it does only then.
+  enum class Entry { Typed, Pasted, BeforeThePrompt };
+  // The operator logs in on a connection opened, each text sent with Enter, and hides the window
+  // as during a contest.
+  PacketSpotfrm& LoggedInAndHidden(const std::vector<const char*>& texts, Entry entry = Entry::Typed) {
+    node.holdPrompt = entry == Entry::BeforeThePrompt;
     PacketSpotfrm& w = OpenedOnNode();
-    if (!node.prompt.isEmpty()) {
+    if (!node.holdPrompt && !node.prompt.isEmpty()) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return w.ReceivedText.Text().endsWith(node.prompt); }, kBoundMs));
     }
     for (const char* text : texts) {
-      if (pasted) {
+      if (entry == Entry::Pasted) {
         QApplication::clipboard()->setText(QString::fromUtf8(text));
         QTest::keyClick(w.txtSent.Widget(), Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(w.txtSent.Widget(), Qt::Key_Return);
       } else {
         Type(w, text);
       }
+    }
+    if (node.holdPrompt) {
+      EXPECT_TRUE(node.WaitForLogin());
+      node.Prompt();
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.ReceivedText.Text().contains(", this is Q9NODE\r\n"); }, kBoundMs));
     Click(w.cmdDone);
@@ -603,8 +611,8 @@ class ClusterLoginTest : public SpotInputTest {
     EXPECT_TRUE(w.ReopenTimer.Enabled());
   }
   // Logged in, then the node goes away and comes back listening on its port.
-  PacketSpotfrm& LoggedInAndNodeBack(const std::vector<const char*>& texts, bool pasted = false) {
-    PacketSpotfrm& w = LoggedInAndHidden(texts, pasted);
+  PacketSpotfrm& LoggedInAndNodeBack(const std::vector<const char*>& texts, Entry entry = Entry::Typed) {
+    PacketSpotfrm& w = LoggedInAndHidden(texts, entry);
     NodeGone(w);
     EXPECT_TRUE(node.Listen());
     return w;
@@ -632,16 +640,18 @@ TEST_F(ClusterLoginTest, ANodeConnectedAgainIsSentTheOperatorsLoginAndTheSpotsAr
     QByteArray prompt;
     std::vector<const char*> sent;
     QByteArray login;
-    bool pasted = false;
+    Entry entry = Entry::Typed;
   } cases[] = {
       {"typed at the prompt", "login: ", {"Q1ABC"}, "Q1ABC\r\n"},
       {"typed before the node sent anything", "", {"Q1ABC"}, "Q1ABC\r\n"},
-      {"a Latin-1 letter and blanks", "Please enter your call:\r\n", {" q1\xc3\xa4x "}, " q1\xe4x \r\n"},
+      {"a Latin-1 letter and blanks", "Please enter your call: ", {" q1\xc3\xa4x "}, " q1\xe4x \r\n"},
       {"an empty Enter, the call, then a spot", "login: ", {"", "Q1ABC", "DX 144300 Q9XYZ"}, "Q1ABC\r\n"},
-      {"pasted after a line break, with the password", "login: ", {"\r\nQ1ABC\r\nsecret"}, "Q1ABC\r\n", true},
-      {"pasted with line feeds alone", "login: ", {"Q1ABC\nsecret\n"}, "Q1ABC\n", true},
+      {"pasted after a line break, with the password", "login: ", {"\r\nQ1ABC\r\nsecret"}, "Q1ABC\r\n", Entry::Pasted},
+      {"pasted with line feeds alone", "login: ", {"Q1ABC\nsecret\n"}, "Q1ABC\n", Entry::Pasted},
       {"a call in lower case with an SSID, before any prompt", "", {"q1abc-15"}, "q1abc-15\r\n"},
-      {"a call with a prefix and a suffix, before any prompt", "", {"Q2/Q1ABC/P"}, "Q2/Q1ABC/P\r\n"},
+      {"a call with a portable prefix, before any prompt", "", {"Q2/Q1ABC"}, "Q2/Q1ABC\r\n"},
+      {"a call with a portable suffix, before any prompt", "", {"Q1ABC/P"}, "Q1ABC/P\r\n"},
+      {"a call whose prefix begins with a digit", "Welcome to Q9NODE\r\n", {"2Q0XYZ"}, "2Q0XYZ\r\n"},
       {"a name that is no call, at a prompt for a call sign", "callsign? ", {"guest"}, "guest\r\n"},
       {"a spot at the prompt, then the call", "login: ", {"DX 144300 Q9XYZ", "Q1ABC-2"}, "Q1ABC-2\r\n"},
   };
@@ -652,7 +662,7 @@ TEST_F(ClusterLoginTest, ANodeConnectedAgainIsSentTheOperatorsLoginAndTheSpotsAr
     node.prompt = c.prompt;
     node.holdPrompt = false;
     node.holdAnswer = false;
-    PacketSpotfrm& w = LoggedInAndNodeBack(c.sent, c.pasted);
+    PacketSpotfrm& w = LoggedInAndNodeBack(c.sent, c.entry);
     node.holdPrompt = true;
     node.holdAnswer = true;
     node.Spot(QByteArray::fromStdString(DxLine("144200.0", call.toLatin1().constData())));
@@ -678,57 +688,79 @@ TEST_F(ClusterLoginTest, ANodeConnectedAgainIsSentTheOperatorsLoginAndTheSpotsAr
   }
 }
 
-// A node that prompts in several writes, the login going at the first: the rest of the prompt,
-// up to its line end if it has one, is no answer, and a node that stops there leaves the spots
-// down. They are back at the node's text on a line after that.
-TEST_F(ClusterLoginTest, TheRestOfAPromptSentInPartsIsNoAnswer) {
+// The spots are back once the node has answered the login, and not before: the rest of a prompt
+// sent in several writes (the login going at the first), the login's echo, a greeting sent
+// before the prompt and a password prompt are no answer; an answer that ends the prompt's own
+// line is, with no spot to tell, and so is a spot from a node that asks no more.
+TEST_F(ClusterLoginTest, TheSpotsAreBackOnlyOnceTheNodeHasAnsweredTheLogin) {
   const QString design = form.Caption();
   const struct {
     const char* way;
-    std::vector<QByteArray> parts;
+    QByteArray prompt;                // on the connection the operator logged in on
+    std::vector<QByteArray> replies;  // the node's writes on the connection made again
+    bool answers = true;              // then its answer, on the line the replies leave open
+    Entry entry = Entry::Typed;
+    bool spot = false;  // the answer brings a spot
   } cases[] = {
-      {"two writes between words", {"Please enter ", "your call: "}},
-      {"two writes inside a word", {"Please ent", "er your call: "}},
-      {"three writes", {"log", "in", ": "}},
-      {"its CR LF in a write of its own", {"Please enter your call:", "\r\n"}},
-      {"its LF in a write of its own", {"Please enter your call:", "\n"}},
-      {"a greeting line, then the prompt", {"Welcome to Q9NODE\r\n", "Please enter your call: "}},
+      {"the answer on the prompt's own line", "login: ", {"login: "}},
+      {"a prompt in two writes between words", "Please enter your call: ", {"Please enter ", "your call: "}},
+      {"a prompt in two writes inside a word", "Please enter your call: ", {"Please ent", "er your call: "}},
+      {"a prompt in three writes", "login: ", {"log", "in", ": "}},
+      {"its CR LF in a write of its own", "Please enter your call:\r\n", {"Please enter your call:", "\r\n"}},
+      {"its LF in a write of its own", "Please enter your call:\n", {"Please enter your call:", "\n"}},
+      {"a greeting line, then the prompt", "Welcome to Q9NODE\r\nPlease enter your call: ",
+       {"Welcome to Q9NODE\r\n", "Please enter your call: "}},
+      {"a greeting of two lines, the login going at the first", "Welcome to Q9NODE\r\nQ9 cluster 2.1\r\nlogin: ",
+       {"Welcome to Q9NODE\r\n", "Q9 cluster 2.1\r\n", "login: "}},
+      {"a greeting, the login having gone at once", "Welcome to Q9NODE\r\nlogin: ",
+       {"Welcome to Q9NODE\r\n", "login: "}, true, Entry::BeforeThePrompt},
+      {"the login's echo", "login: ", {"login: ", "Q1ABC\r\n"}},
+      {"the login's echo after the prompt's line end", "Please enter your call:\r\n",
+       {"Please enter your call:", "\r\n", "Q1ABC\r\n"}},
+      {"the login's echo before the prompt", "login: ", {"Q1ABC\r\n", "login: "}, true, Entry::BeforeThePrompt},
+      {"no prompt at all", "", {}, true, Entry::BeforeThePrompt},
+      {"a node that asks no more, its spots coming", "login: ", {"Welcome back\r\n"}, true, Entry::Typed, true},
+      {"a password prompt", "login: ", {"login: ", "\r\nPassword required\r\nPassword: "}, false},
+      {"a node that echoes the login and never answers", "login: ", {"login: ", "Q1ABC\r\n"}, false},
   };
-  int spots = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.way);
-    const QString call = QString("Q%1BACK").arg(++spots);
-    node.prompt = c.parts.front();
-    for (std::size_t i = 1; i < c.parts.size(); ++i) node.prompt += c.parts[i];
-    node.holdPrompt = false;
+    node.prompt = c.prompt;
     node.holdAnswer = false;
-    PacketSpotfrm& w = LoggedInAndNodeBack({"Q1ABC"});
+    PacketSpotfrm& w = LoggedInAndNodeBack({"Q1ABC"}, c.entry);
     node.holdPrompt = true;
     node.holdAnswer = true;
-    node.Spot(QByteArray::fromStdString(DxLine("144200.0", call.toLatin1().constData())));
+    const QByteArray spot = c.spot ? QByteArray::fromStdString(DxLine("144200.0", "Q1BACK")) : QByteArray();
+    if (c.spot) node.Spot(spot);
     ConnectedAgain(w);
-    node.Send(c.parts.front());
-    ASSERT_TRUE(node.WaitForLogin());
-    QByteArray shown = c.parts.front();
-    for (std::size_t i = 1; i < c.parts.size(); ++i) {
-      node.Send(c.parts[i]);
-      shown += c.parts[i];
+    QByteArray shown;
+    for (const QByteArray& reply : c.replies) {
+      node.Send(reply);
+      shown += reply;
       ASSERT_TRUE(QTest::qWaitFor([&] { return w.ReceivedText.Text().endsWith(QString::fromLatin1(shown)); },
                                   kBoundMs));
-      EXPECT_TRUE(SpotsDown()) << "after part " << i + 1;
+      EXPECT_TRUE(SpotsDown()) << "after " << shown.toStdString();
     }
+    ASSERT_TRUE(node.WaitForLogin());
     EXPECT_EQ(node.Received(), "Q1ABC\r\n");
 
-    node.Answer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SpotCount() == spots; }, kBoundMs));
-    EXPECT_EQ(form.Caption(), design);
+    if (c.answers) {
+      node.Answer();
+      const QString answer = ", this is Q9NODE\r\n" + QString::fromLatin1(spot);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.ReceivedText.Text().endsWith(answer); }, kBoundMs));
+      EXPECT_EQ(form.Caption(), design);
+    } else {
+      EXPECT_TRUE(SpotsDown());
+    }
     ShowActive(w);
     Click(w.Command2);
   }
 }
 
-// The first lines the operator sent to a node that asks for no login, a spot or a command, go
-// once: connected again, the node is sent nothing, and its first text is the spots back.
+// The first lines the operator sent to a node that asks for no login go once: a spot, a command,
+// a call with more than one portable part, or a message after an announcement that names a call
+// (no prompt: its line has ended). Connected again, the node is sent nothing, and its first text
+// is the spots back.
 TEST_F(ClusterLoginTest, ASpotOrACommandIsNeverSentAgain) {
   const QString design = form.Caption();
   const QByteArray callingSpot = QByteArray::fromStdString(DxLine("144174.0", "Q7CQ", "calling CQ"));
@@ -741,6 +773,11 @@ TEST_F(ClusterLoginTest, ASpotOrACommandIsNeverSentAgain) {
       {"a spot in lower case", "", {"dx 144300 q9xyz up 2"}},
       {"a command", "", {"sh/dx"}},
       {"a command with letters and digits", "", {"sh/dx/10"}},
+      {"a command naming a band", "", {"sh/dx/70cm"}},
+      {"a call with two portable parts", "", {"Q1ABC/P/M"}},
+      {"a call with a portable prefix and suffix", "", {"Q2/Q1ABC/P"}},
+      {"a talk message after an announcement naming a call", "To ALL de Q2XYZ: who can call me on 432.2?\r\n",
+       {"talk Q2XYZ later"}},
       {"commands with blanks", "", {"set/name Bob", "sh/dx 5"}},
       {"a command after the node's greeting", "Welcome to Q9NODE\r\n", {"sh/dx"}},
       {"a command after a spot of someone calling", callingSpot, {"sh/dx"}},
