@@ -10,6 +10,7 @@
 #include "keying/frmtappler.h"
 #include "keying/globals.h"
 #include "keying/phonefrm.h"
+#include "logging/backup.h"
 #include "logging/contactlist.h"
 #include "logging/globals.h"
 #include "logging/preferences.h"
@@ -233,10 +234,15 @@ void Form1::Form_Activate() { RefreshBandMap(); }
 
 void Form1::Form_MouseMove(int, int, float, float) { lblDupe.SetCaption(QString()); }
 
-// A close while CW is keyed stops the keying and keeps the window; the next close goes through.
+// A close while CW is keyed stops the keying and keeps the window; the next close goes through,
+// after saying where the contacts are that no readable log file keeps.
 void Form1::Form_QueryUnload(int& Cancel, int) {
   keying::CWBuffer.clear();
-  if (keying::CWSending == 1) Cancel = 1;
+  if (keying::CWSending == 1) {
+    Cancel = 1;
+    return;
+  }
+  logging::SayWhereUnreadLogIsKept();
 }
 
 // Each window lets go of its own ports and devices in its own unload.
@@ -256,9 +262,11 @@ void Form1::Form_Terminate() { EndRun(); }
 
 // Exit lets go of the transmitter and the devices and ends the program at once, without the
 // windows' unload handlers. A running time-on clock is logged off as its button does, so the total
-// stored is the one up to this moment.
+// stored is the one up to this moment. Contacts the window holds that no readable log file keeps
+// are named where they are first.
 void Form1::mnuExit_Click() {
   if (logging::LoggedOn == 1) cmdLogOn_Click();
+  logging::SayWhereUnreadLogIsKept();
   ExitProgram();
 }
 

@@ -3,6 +3,7 @@
 #include "keying/blindfrm.h"
 #include "keying/cwfrm.h"
 #include "keying/phonefrm.h"
+#include "logging/reload.h"
 #include "logtools/form2.h"
 #include "logtools/form5.h"
 #include "logtools/form6.h"
@@ -34,7 +35,7 @@ void TrySelectProgramFolder() { platform::SkipOnError(lcApp, &SelectProgramFolde
 // The log is reloaded first, so the contacts other PCs logged since the last poll are written too;
 // a log that cannot be read is not offered for writing, as the file would go out short of contacts.
 void Form1::mnuWriteSumm_Click() {
-  if (!WorkList()) return;
+  if (!logging::ReloadWholeLog(*this)) return;
   ShowModalAndUnload<logtools::Form2>();
 }
 

@@ -68,6 +68,10 @@ QString WriteMissingContacts(const std::vector<LogContact>& contacts) {
   throw platform::RuntimeError(failures.join(QStringLiteral("\r\n")));
 }
 
+QString CountOf(std::size_t contacts) {
+  return contacts == 1 ? QStringLiteral("1 contact") : QStringLiteral("%1 contacts").arg(contacts);
+}
+
 QString ContactLine(const LogContact& contact) {
   return QStringList{contact.Call, contact.Band, contact.Date, contact.Time}.join(QLatin1Char(' '));
 }
@@ -83,11 +87,40 @@ QString NamedContacts(const std::vector<LogContact>& contacts) {
 
 // "The log file no longer holds ... shown here:", the contacts named, and what became of them.
 void ShowContactsTheFileLacks(const std::vector<LogContact>& contacts, const QString& outcome) {
-  const QString count =
-      contacts.size() == 1 ? QStringLiteral("1 contact") : QStringLiteral("%1 contacts").arg(contacts.size());
   platform::MsgBox(QStringLiteral("The log file no longer holds %1 shown here:\r\n\r\n%2\r\n\r\n%3")
-                       .arg(count, NamedContacts(contacts), outcome),
+                       .arg(CountOf(contacts.size()), NamedContacts(contacts), outcome),
                    platform::MsgBoxStyle::OKOnly, QStringLiteral("Contacts Missing From Log"));
+}
+
+// Slots 1 to LogCount.
+std::vector<LogContact> HeldContacts() {
+  std::vector<LogContact> contacts;
+  contacts.reserve(static_cast<std::size_t>(LogCount));
+  for (std::int32_t slot = 1; slot <= LogCount; ++slot) contacts.push_back(ContactInSlot(slot));
+  return contacts;
+}
+
+// An error that leaves the log file unread as a whole: refused for what it holds, lost, or not
+// open. A statement that only met another PC's lock leaves it readable.
+bool LeavesLogFileUnread(const std::exception& error) {
+  return dynamic_cast<const platform::UnusableLogFile*>(&error) != nullptr || LogConnection.Lost() ||
+         !LogConnection.IsOpen();
+}
+
+// Writes the contacts held apart unless the last file written holds them all as they are now.
+void KeepLogHeldApart() {
+  std::vector<LogContact> held = HeldContacts();
+  if (held.empty()) return;
+  UnreadLogKeep& keep = UnreadLogKept ? *UnreadLogKept : UnreadLogKept.emplace();
+  if (!keep.Path.isEmpty() && keep.Contacts == held) return;
+  try {
+    keep.Path = WriteMissingContacts(held);
+    keep.Contacts = std::move(held);
+    keep.Failure.clear();
+    qCInfo(lcLogging) << "The contacts held while the log file cannot be read kept in" << keep.Path;
+  } catch (const platform::RuntimeError& error) {
+    keep.Failure = error.Description();
+  }
 }
 
 // Those the operator is told of, and the others.
@@ -137,6 +170,37 @@ std::optional<DroppedContacts> KeepDroppedContacts(const std::vector<LogContact>
   return kept;
 }
 
+void KeepLogHeldOfUnreadableFile(const std::exception& error) {
+  if (LeavesLogFileUnread(error)) KeepLogHeldApart();
+}
+
+void ForgetUnreadLogKept() { UnreadLogKept.reset(); }
+
+void SayWhereUnreadLogIsKept() {
+  if (!UnreadLogKept || LogCount == 0) return;
+  KeepLogHeldApart();
+  const UnreadLogKeep& keep = *UnreadLogKept;
+  const QString shown = CountOf(static_cast<std::size_t>(LogCount)) + QStringLiteral(" shown");
+  const bool one = LogCount == 1;
+  QString prompt;
+  if (keep.Failure.isEmpty()) {
+    prompt = QStringLiteral("The log file cannot be read. The %1 %2 saved in\r\n%3\r\n\r\nTo log %4 again, click "
+                            "File > Combine or Restore from Backup.")
+                 .arg(shown, one ? QStringLiteral("is") : QStringLiteral("are"), platform::NativePath(keep.Path),
+                      one ? QStringLiteral("it") : QStringLiteral("them"));
+  } else {
+    prompt = QStringLiteral("The log file cannot be read, and the %1 could not be saved:\r\n%2")
+                 .arg(shown, keep.Failure);
+    if (!keep.Path.isEmpty()) {
+      prompt += QStringLiteral("\r\n\r\n%1 of them %2 saved earlier in\r\n%3")
+                    .arg(CountOf(keep.Contacts.size()),
+                         keep.Contacts.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
+                         platform::NativePath(keep.Path));
+    }
+  }
+  platform::MsgBox(prompt, platform::MsgBoxStyle::OKOnly, QStringLiteral("Log File Cannot Be Read"));
+}
+
 void ShowDroppedContacts(const DroppedContacts& kept) {
   if (kept.Named.empty()) return;
   ShowContactsTheFileLacks(kept.Named,
@@ -161,10 +225,7 @@ void Form1::BackupLog() {
   const QString path = ProgramDir + QStringLiteral("\\") + BackupFileName;
   try {
     SelectProgramFolder();
-    std::vector<logging::LogContact> contacts;
-    contacts.reserve(static_cast<std::size_t>(logging::LogCount));
-    for (std::int32_t slot = 1; slot <= logging::LogCount; ++slot) contacts.push_back(logging::ContactInSlot(slot));
-    logging::WriteBackupFile(path, contacts);
+    logging::WriteBackupFile(path, logging::HeldContacts());
   } catch (const std::exception& error) {
     platform::TraceError(lcLogging, error);
     // The backup runs unseen on the poll timer: the operator learns that the last backup is

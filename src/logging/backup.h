@@ -1,9 +1,11 @@
 #pragma once
 
 #include "logging/logstore.h"
+#include "platform/modulevalues.h"
 
 #include <QString>
 
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -30,6 +32,33 @@ struct DroppedContacts {
 // in another. None when a file could not be written in either folder: the box says so, the first
 // time only until a keep works again, and the log held must stay as it is to be tried again.
 std::optional<DroppedContacts> KeepDroppedContacts(const std::vector<LogContact>& dropped, bool everyNamed);
+
+// The contacts the window held when the log file was last found unreadable, and the file they are
+// kept in; none there, and why, while no folder takes them.
+struct UnreadLogKeep {
+  std::vector<LogContact> Contacts;
+  QString Path;
+  QString Failure;
+};
+
+// Set from the moment the log file cannot be read (KeepLogHeldOfUnreadableFile) until the log held
+// is the file's again (ForgetUnreadLogKept): no readable file keeps the window's contacts meanwhile.
+MODULE_VALUE(std::optional<UnreadLogKeep>, UnreadLogKept);
+
+// The log file has failed with this error. Where it cannot be read at all (refused for what it
+// holds: emptied, damaged; lost; not open), the contacts the window holds are kept at once in the
+// backup's format, under a fresh name in the backup folder or the program folder, as the contacts a
+// load drops are, and again whenever the log held has changed since. Nothing is shown: a keep that
+// no folder takes is tried again at the next failure, and the program's end says where they are.
+void KeepLogHeldOfUnreadableFile(const std::exception& error);
+
+// The log held is the file's again, or another file's: the window's contacts are no longer kept
+// apart.
+void ForgetUnreadLogKept();
+
+// At the program's end, while the window holds contacts no readable file keeps: tries once more to
+// keep them, then one box names the file they are in, or says that they could not be saved, and why.
+void SayWhereUnreadLogIsKept();
 
 // The box of the contacts kept for the operator, if any: each is named (call, band, date and time;
 // past the first ten they are counted), with the file they are in and how to log them again.

@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/globals.h"
+#include "logging/backup.h"
 #include "logging/bandlists.h"
 #include "logging/contactlist.h"
 #include "logging/entryarea.h"
@@ -239,6 +240,7 @@ void Form1::Mains() {
       ResynchroniseWithTable(*this);
       return;
     }
+    logging::KeepLogHeldOfUnreadableFile(error);
     platform::Beep();
     logging::ShowLogFileError(error, QStringLiteral("Network Error, please try again."),
                               QStringLiteral("Network Error!"));

@@ -6,6 +6,7 @@
 #include "logging/globals.h"
 #include "logging/keyfilters.h"
 #include "logging/logstore.h"
+#include "logging/reload.h"
 #include "platform/clock.h"
 #include "platform/instances.h"
 #include "platform/keys.h"
@@ -131,7 +132,7 @@ void Form1::txtCall_GotFocus() {
     txtRSTR.SetText(QString());
   }
   if (!Timer3.Enabled()) Timer3.SetEnabled(true);
-  if (logging::ReloadPending != 0) WorkList();
+  if (logging::ReloadPending != 0 && !logging::CallBeingTyped(*this)) WorkList();
   if (logging::VoiceNavigation != 0) PlayCue(QStringLiteral("Call"));
   const int listed = ListView1.ListItems.Count();
   if (IsEmpty(txtCall) && listed < 18 && listed < logging::LogCount) ListContacts();

@@ -84,6 +84,7 @@ struct LogContact {
   QString Call, RstRcvd, GridRcvd, RstSent, GridSent, Date, Time, Band, Mode;
   std::optional<std::int64_t> RowId = std::nullopt;
   bool LoggedHere = false;
+  bool operator==(const LogContact&) const = default;
 };
 
 inline constexpr std::int32_t BandCount = 17;

@@ -1,5 +1,6 @@
 #include "app/form1.h"
 #include "keying/globals.h"
+#include "logging/backup.h"
 #include "logging/globals.h"
 #include "logging/logstore.h"
 #include "logging/logtable.h"
@@ -26,21 +27,38 @@ const QString RefreshRatePrompt =
 
 bool IsRefreshRate(double milliseconds) { return milliseconds > 5999 && milliseconds < 60001; }
 
+// The poll could not read the log file: the log held stays, and the window's contacts are kept
+// apart where no readable file keeps them. The box waits for an empty call box.
+void PollFailed(const std::exception& error, bool callTyped) {
+  platform::TraceError(lcLogging, error);
+  logging::KeepLogUntilNextPoll();
+  logging::KeepLogHeldOfUnreadableFile(error);
+  if (!callTyped) {
+    logging::ShowLogFileError(error, QStringLiteral("Error opening file."), QStringLiteral("File or Network Error"));
+  }
+}
+
 }  // namespace
 
 // Other PCs are seen through the table's row count, its last row, and the file changed by anything
 // but this PC's own statements (written in place, too). A change reloads at once when the call box
 // is empty; otherwise the reload waits, so the log under a call being typed stays still. A lost
 // log, or a file that is no longer the log held, is followed at once (FollowLogFile), and a file
-// damaged meanwhile is told within a minute, not only once a statement meets the damage.
+// damaged meanwhile is told within a minute, not only once a statement meets the damage. While a
+// call is typed the file is still reached and checked, and the window's contacts kept when it
+// cannot be read, but the load of a file opened afresh and every box wait for an empty call box.
 void Form1::FileSize() {
   if (keying::CWSending != 0) return;  // a query would break up the keying's timing
+  const bool callTyped = logging::CallBeingTyped(*this);
   try {
-    logging::FollowLogFile(*this);
+    if (callTyped) {
+      logging::ReachLogFile();
+    } else {
+      logging::FollowLogFile(*this);
+    }
     if (logging::LogConnection.IsOpen()) logging::CheckLogFileWhole();
   } catch (const std::exception& error) {
-    platform::TraceError(lcLogging, error);
-    logging::ShowLogFileError(error, QStringLiteral("Error opening file."), QStringLiteral("File or Network Error"));
+    PollFailed(error, callTyped);
     return;
   }
   double rows = 0;
@@ -49,8 +67,12 @@ void Form1::FileSize() {
     rows = logging::CountLogRows();
     last = logging::ReadLastRow();
   } catch (const std::exception& error) {
-    platform::TraceError(lcLogging, error);
-    WorkList();
+    if (callTyped) {
+      PollFailed(error, callTyped);
+    } else {
+      platform::TraceError(lcLogging, error);
+      WorkList();
+    }
     return;
   }
   const std::uint64_t changesElsewhere = logging::LogConnection.ChangesElsewhere();
@@ -61,15 +83,16 @@ void Form1::FileSize() {
     logging::KnownLogEnds.Last = last;
     logging::KnownChangesElsewhere = changesElsewhere;
   }
-  if (logging::ReloadPending == 1 && txtCall.Text().isEmpty()) WorkList();
+  if (logging::ReloadPending == 1 && !callTyped) WorkList();
 }
 
-// The backup follows the poll on every 16th tick, so it writes the log as just reloaded. It is
-// left out while the table cannot be read: the log held may be empty or older than the file.
+// The backup follows the poll on every 16th tick, so it writes the log as just reloaded, or at the
+// first tick after it with an empty call box, since its failure shows a box. It is left out while
+// the table cannot be read: the log held may be empty or older than the file.
 void Form1::Timer3_Timer() {
-  ++logging::BackupTickCount;
+  if (logging::BackupTickCount < TicksPerBackup) ++logging::BackupTickCount;
   FileSize();
-  if (logging::BackupTickCount >= TicksPerBackup) {
+  if (logging::BackupTickCount >= TicksPerBackup && !logging::CallBeingTyped(*this)) {
     logging::BackupTickCount = 0;
     if (logging::ReloadFailed == 0) BackupLog();
   }
@@ -100,3 +123,9 @@ void Form1::mnuRefreshrate_Click() {
 }
 
 }  // namespace app
+
+namespace logging {
+
+bool CallBeingTyped(const app::Form1& form) { return !form.txtCall.Text().isEmpty(); }
+
+}  // namespace logging

@@ -13,6 +13,7 @@
 #include "platform/trace.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace logging {
@@ -30,15 +31,6 @@ void ShowLogFileError(const std::exception& error, const QString& prompt, const 
 namespace app {
 
 namespace {
-
-// The log the program holds stays as it was, and the next poll tries again. Until a reload reads
-// the table, the backup leaves the backup file alone: the log held may be empty (a failed first
-// reload) or older than the file.
-void KeepLogUntilNextPoll() {
-  logging::LogRecordset.Close();
-  logging::ReloadFailed = 1;
-  logging::LogRowCount = -1;  // no table has that many rows, so the next poll reloads
-}
 
 // Every view of the log, once the log is read. A view that fails is traced and the others still
 // follow: the log itself was read, so no file error is shown for it. The "New" indicator follows
@@ -69,7 +61,7 @@ bool ReloadAndShow(Form1& form) {
     platform::ChDir(ProgramDir);
     rows = logging::ReadLogTable();
   } catch (const std::exception&) {
-    KeepLogUntilNextPoll();
+    logging::KeepLogUntilNextPoll();
     throw;
   }
   std::optional<logging::DroppedContacts> kept;
@@ -84,6 +76,7 @@ bool ReloadAndShow(Form1& form) {
   logging::TakeLogTable(rows);
   logging::RebuildBandTallies(Rover, ContestType);
   logging::ReloadFailed = 0;
+  logging::ForgetUnreadLogKept();
   ShowReloadedLog(form);
   if (kept) logging::ShowDroppedContacts(*kept);
   return true;
@@ -117,6 +110,7 @@ bool Form1::mnuopen2() {
     return ReloadAndShow(*this);
   } catch (const std::exception& error) {
     platform::TraceError(lcLogging, error);
+    logging::KeepLogHeldOfUnreadableFile(error);
     logging::ShowLogFileError(error, QStringLiteral("Error opening file."), QStringLiteral("File or Network Error"));
     return false;
   }
@@ -147,10 +141,31 @@ void Form1::AskOpenExistingLog() {
 
 namespace logging {
 
-void FollowLogFile(app::Form1& form) {
+// The log the program holds stays as it was, and the next poll tries again. Until a reload reads
+// the table, the backup leaves the backup file alone: the log held may be empty (a failed first
+// reload) or older than the file.
+void KeepLogUntilNextPoll() {
+  LogRecordset.Close();
+  ReloadFailed = 1;
+  LogRowCount = -1;  // no table has that many rows, so the next poll reloads
+}
+
+void ReachLogFile() {
   app::DropLogOfAnotherFile();
   if (LogConnection.Lost()) ReopenLostLogDatabase();
+}
+
+void FollowLogFile(app::Form1& form) {
+  ReachLogFile();
   if (LogReopenedUnread == 1) app::ReloadAndShow(form);
+}
+
+bool ReloadWholeLog(app::Form1& form) {
+  const std::uint8_t failureShownBefore = std::exchange(DroppedContactsFailureShown, 0);
+  if (form.WorkList()) return true;
+  // A table that could not be read said so; only the box of contacts not kept is spared the poll.
+  if (DroppedContactsFailureShown == 0) DroppedContactsFailureShown = failureShownBefore;
+  return false;
 }
 
 void CheckLogFileWhole() {

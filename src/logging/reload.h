@@ -25,9 +25,22 @@ MODULE_VALUE(std::uint8_t, BackupFailureShown, 0);
 // told so; 0 again once a keep works.
 MODULE_VALUE(std::uint8_t, DroppedContactsFailureShown, 0);
 
-// 1 while the last reload could not read the table. The log held is then older than the table,
-// or empty at start-up, and the backup file keeps its last good copy instead of taking it.
+// 1 while the last reload or poll could not read the table. The log held is then older than the
+// table, or empty at start-up, and the backup file keeps its last good copy instead of taking it.
 MODULE_VALUE(std::uint8_t, ReloadFailed, 0);
+
+// The log file could not be read: the log held stays as it is, the backup leaves its last good copy
+// alone, and the next poll reloads.
+void KeepLogUntilNextPoll();
+
+// Whether the call box holds text. A reload that can drop contacts or show a box, and any box of the
+// poll, waits until it is empty, so keys typed for a call never answer a box.
+bool CallBeingTyped(const app::Form1& form);
+
+// Makes the connection reach the log file at its path, as FollowLogFile does, without reading the
+// table: a log of another file is dropped, a lost one opened afresh (LogReopenedUnread). Throws the
+// error.
+void ReachLogFile();
 
 // Makes the log held the log file's before the commit or the poll uses it. A log whose path now
 // leads to another file, or whose table holds another log (HoldsAnotherLog), is dropped as a lost
@@ -40,6 +53,11 @@ MODULE_VALUE(std::uint8_t, ReloadFailed, 0);
 // platform::Connection), so the commit never writes back pages of the file as it was, and the poll
 // reloads it (KnownChangesElsewhere).
 void FollowLogFile(app::Form1& form);
+
+// The reload of a caller that needs the file's whole log (an export, the summary): false when the
+// log held is not the file's. Contacts the file lacks that could not be kept stop it every time, so
+// the box saying so is shown every time, not once a session as to the poll.
+bool ReloadWholeLog(app::Form1& form);
 
 // Checks the whole log file, as the poll does, at most once a minute: an opening's check counts.
 // One damaged since it was checked is dropped as a lost one, so its reopening refuses it and

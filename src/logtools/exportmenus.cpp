@@ -1,6 +1,7 @@
 #include "app/folders.h"
 #include "app/form1.h"
 #include "app/globals.h"
+#include "logging/reload.h"
 #include "logtools/adifexport.h"
 #include "logtools/exportdialogs.h"
 #include "logtools/siblingexport.h"
@@ -59,7 +60,7 @@ std::vector<QStringList> ListedRows(const platform::ListView& list, int columns)
 }  // namespace
 
 void Form1::mnuExportADIF_Click() {
-  if (!WorkList()) return;
+  if (!logging::ReloadWholeLog(*this)) return;
   const logtools::AdifAnswers answers = AskAdifAnswers();
   QString path;
   const bool written = logtools::RunExport([&] {
@@ -77,7 +78,7 @@ void Form1::mnuExportADIF_Click() {
 }
 
 void Form1::mnuQuellbookExport_Click() {
-  if (!WorkList()) return;
+  if (!logging::ReloadWholeLog(*this)) return;
   const bool written = logtools::RunExport([] {
     SelectProgramFolder();
     logtools::WriteSiblingLoggerFile(QStringLiteral("LogExp.txt"), ContestType);

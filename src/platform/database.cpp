@@ -167,6 +167,16 @@ int ReadHeaderCounters(sqlite3* db, std::array<unsigned char, 16>& bytes) {
   return rc == SQLITE_IOERR_SHORT_READ ? SQLITE_OK : rc;
 }
 
+// What an opening says of a file it refuses for what it holds: SQLite's "not a database" and its
+// damage are named for the operator.
+UnusableLogFile RefusalOfOpening(const UnusableLogFile& error, const QString& path) {
+  if (error.Number() == SQLITE_NOTADB) {
+    return UnusableLogFile(QStringLiteral("\"%1\" is not a log database file.").arg(path), error.Number());
+  }
+  if (IsDamage(error.Number())) return UnusableLogFile(DamagedFileText(path), error.Number());
+  return error;
+}
+
 bool IsSameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -260,28 +270,31 @@ void Connection::Open(const QString& path) {
   OpenHandle();
 
   try {
-    Recordset tables;
-    tables.Open(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ? collate nocase"),
-                *this, {QStringLiteral("tbllog")});
-    if (tables.Fields(0) == QLatin1String("0")) {
-      throw UnusableLogFile(QStringLiteral("The log database file \"%1\" holds no table tbllog.").arg(path));
-    }
+    RefuseWithoutLogTable();
     CheckWholeFile();
     // A rollback journal, not WAL: WAL needs shared memory, which network file systems lack.
     Execute(QStringLiteral("pragma journal_mode = delete"));
   } catch (const UnusableLogFile& error) {
     Release();
-    if (error.Number() == SQLITE_NOTADB) {
-      throw UnusableLogFile(QStringLiteral("\"%1\" is not a log database file.").arg(path), error.Number());
-    }
-    if (IsDamage(error.Number())) throw UnusableLogFile(DamagedFileText(path), error.Number());
-    throw;
+    throw RefusalOfOpening(error, path);
   } catch (const RuntimeError&) {
     // A file that failed to read, whatever SQLite called it: the connection is lost, not refused.
     Release();
     throw;
   }
   lostPath_.clear();
+}
+
+void Connection::RefuseWithoutLogTable() {
+  Recordset tables;
+  tables.Open(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ? collate nocase"),
+              *this, {QStringLiteral("tbllog")});
+  if (tables.Fields(0) != QLatin1String("0")) return;
+  struct stat status {};
+  if (::stat(nativeName_.constData(), &status) == 0 && status.st_size == 0) {
+    throw UnusableLogFile(QStringLiteral("The log database file \"%1\" is empty.").arg(path_));
+  }
+  throw UnusableLogFile(QStringLiteral("The log database file \"%1\" holds no table tbllog.").arg(path_));
 }
 
 // A damaged file opens without complaint; only a statement that meets the damage fails, and
@@ -366,6 +379,15 @@ void Connection::FollowChangesElsewhere() {
   }
   stateLeft_ = now;
   ++changesElsewhere_;
+  // Written over in place by something that is no log (emptied, another database, other bytes):
+  // refused as an opening refuses it, and left lost, so every user meets the refusal until a log
+  // stands there again, and nothing is written into it meanwhile.
+  try {
+    RefuseWithoutLogTable();
+  } catch (const UnusableLogFile& error) {
+    Abandon();
+    throw RefusalOfOpening(error, path);
+  }
 }
 
 void Connection::NoteStateLeft(sqlite3_stmt* statement) {

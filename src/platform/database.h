@@ -61,7 +61,10 @@ void CopyLogDatabase(const QString& sourcePath, const QString& destinationPath);
 // state (its identity, size and times, and the header's change counter, page count and free pages)
 // is compared with the state this connection left it in; a file changed by anything else is opened
 // afresh (its cache and statements dropped, no check of the whole file), so a statement never
-// reads, nor writes back, pages of the file as it was.
+// reads, nor writes back, pages of the file as it was. A file changed so that it holds no tbllog
+// any more (emptied in place, or other bytes written over it) throws UnusableLogFile as Open
+// refuses it, and leaves the connection lost: the next user opens it afresh and is refused until
+// a log stands there again.
 // Statements may call text_as_read(value): the value as a Recordset reads it (bytes that are not
 // UTF-8 as U+FFFD, NULL as NULL), so a row is found by the values the program holds of it even
 // where another program stored other bytes.
@@ -139,6 +142,8 @@ class Connection {
   void FollowChangesElsewhere();
   // The state a statement that may write left the file in.
   void NoteStateLeft(sqlite3_stmt* statement);
+  // Throws UnusableLogFile when the file opened holds no tbllog, naming an empty file as such.
+  void RefuseWithoutLogTable();
   // The SQLite handle on the file opened, set up as every statement expects it. Throws; leaves
   // the connection without a handle.
   void OpenHandle();

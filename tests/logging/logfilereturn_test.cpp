@@ -14,6 +14,8 @@
 #include "logtools/frmeditcon.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/endprogram.h"
+#include "platform/instances.h"
 #include "platform/paths.h"
 
 #include <QAction>
@@ -473,8 +475,8 @@ TEST_P(UnusableFileBackTest, EachCommitAndPollSaysWhatIsWrongUntilAGoodLogIsBack
   const QByteArray bytes = FileContents(path_);
   const QString text = GetParam().text.arg(path_);
 
-  Log("K4AA", "FN23");
   form.Timer3.Tick();
+  Log("K4AA", "FN23");
 
   ASSERT_EQ(dialogs.MessageBoxes().size(), 2u);
   for (const platform::MessageBoxShown& box : dialogs.MessageBoxes()) {
@@ -560,8 +562,9 @@ TEST_F(LogFileReturnTest, AFileDamagedUnderTheOpenLogIsCalledDamagedByThePollAnd
 
 // The share goes away again at each read in turn of the commit that meets the file back: in the
 // reopen, its check of the table, the reload, or after. Each time the contact is not logged, the
-// log stays lost and the window shows either the log it held or the file's; the next commit once
-// the share is back opens the file, and logs the contact once, the missing contacts named once.
+// log stays lost and the window shows either the log it held or the file's, kept apart; the next
+// commit once the share is back opens the file, and logs the contact once, the missing contacts
+// named once.
 TEST_F(LogFileReturnTest, AShareThatFailsAgainAnywhereOnTheWayBackIsTriedAgainUntilItWorks) {
   LogOwnContacts();
   const QByteArray own = FileContents(path_);
@@ -602,7 +605,8 @@ TEST_F(LogFileReturnTest, AShareThatFailsAgainAnywhereOnTheWayBackIsTriedAgainUn
     EXPECT_EQ(HeldCalls(), QStringList({"W1AW", "K4AA"}));
     EXPECT_EQ(TotalContacts(), "2");
     EXPECT_EQ(TitlesSince(shown).count("Contacts Missing From Log"), 1) << TitlesSince(shown).join(", ").toStdString();
-    EXPECT_EQ(BackupFiles().size(), 1);
+    // A failure keeps the window's contacts apart at once, beside the file of those missing.
+    EXPECT_EQ(BackupFiles().size(), failed ? 2 : 1);
   }
   EXPECT_FALSE(failed);
 }
@@ -950,5 +954,229 @@ INSTANTIATE_TEST_SUITE_P(Openings, WholeFileCheckTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "Reopened" : "OpenedBefore");
                          });
+
+// ---- A log file that cannot be read
+
+struct UnreadableCase {
+  const char* name;
+  std::function<void(const QString& path)> change;  // what is done to the log file in place, if anything
+  bool shareAway;                                     // the share goes away and stays away
+  const char* pollText;                               // the poll's box; %1: the log file's path
+  const char* commitText;                             // the commit's box
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableFileTest : public LogFileReturnTest, public ::testing::WithParamInterface<UnreadableCase> {
+ protected:
+  // The file becomes unreadable; its bytes as they stand then.
+  QByteArray MakeUnreadable() {
+    if (GetParam().change) GetParam().change(path_);
+    const QByteArray bytes = FileContents(path_);
+    if (GetParam().shareAway) share_.GoAway();
+    return bytes;
+  }
+  QString PollText() const { return QString::fromLatin1(GetParam().pollText).arg(path_); }
+  QString BackupLogPath() const { return dir_.filePath("BckUpLog.dat"); }
+  void EraseCall() {
+    while (!form.txtCall.Text().isEmpty()) QTest::keyClick(form.txtCall.Widget(), Qt::Key_Backspace);
+  }
+};
+
+// The contacts the window holds are kept in a file of their own at the first poll that cannot read
+// the log, while a call is typed too, and only once while they stay the same. The poll's box waits
+// for the empty call box, the commit names the file's state, nothing is written into the file, the
+// backup keeps its last good copy, and Exit names the file the contacts are in.
+TEST_P(UnreadableFileTest, TheWindowsContactsAreKeptAtOnceTheBackupStaysAndExitSaysWhere) {
+  LogOwnContacts();
+  form.BackupLog();
+  const QByteArray lastGoodBackup = FileContents(BackupLogPath());
+  Log("K4AA", "FN23");
+  const QList<QStringList> held = OwnContacts + QList<QStringList>{Row("K4AA", "FN23", "34")};
+  const QByteArray bytes = MakeUnreadable();
+
+  QTest::keyClicks(form.txtCall.Widget(), "N");
+  form.Timer3.Tick();
+
+  const QString kept = BackupFile("W1ABMissing2024-03-02-203400.dat");
+  ASSERT_EQ(BackupFiles(), QStringList{"W1ABMissing2024-03-02-203400.dat"});
+  EXPECT_EQ(FileContents(kept), BackupText(held));
+  EXPECT_TRUE(dialogs.MessageBoxes().empty()) << "no box while a call is typed";
+  EXPECT_EQ(HeldCalls(), CallsOf(held));
+
+  EraseCall();
+  form.Timer3.Tick();
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
+  EXPECT_EQ(dialogs.MessageBoxes()[0].prompt, PollText());
+
+  Log("K5AA", "FN24");
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 2u);
+  EXPECT_EQ(dialogs.MessageBoxes()[1].prompt, QString::fromLatin1(GetParam().commitText).arg(path_));
+  EXPECT_EQ(form.txtCall.Text(), "K5AA") << "nothing is logged";
+
+  EraseCall();
+  for (int tick = 1; tick <= 16; ++tick) form.Timer3.Tick();  // the backup's tick among them
+  EXPECT_EQ(BackupFiles(), QStringList{"W1ABMissing2024-03-02-203400.dat"}) << "kept once";
+  EXPECT_EQ(HeldCalls(), CallsOf(held));
+
+  platform::ScriptedEndProgram end;
+  form.mnuExit.Action()->trigger();
+  EXPECT_EQ(end.Calls(), 1);
+  EXPECT_EQ(dialogs.MessageBoxes().back().title, "Log File Cannot Be Read");
+  EXPECT_EQ(dialogs.MessageBoxes().back().prompt,
+            "The log file cannot be read. The 4 contacts shown are saved in\r\n" + kept +
+                "\r\n\r\nTo log them again, click File > Combine or Restore from Backup.");
+
+  share_.ComeBack();
+  EXPECT_EQ(FileContents(path_), bytes) << "nothing is written into the file";
+  EXPECT_EQ(FileContents(BackupLogPath()), lastGoodBackup) << "the log held may be older than the file";
+}
+
+// Once a readable log is back the window is the file's again and Exit has nothing to say; the
+// contacts logged into it afterwards are kept at its next loss, in a file of their own beside the
+// first.
+TEST_P(UnreadableFileTest, ContactsLoggedAfterTheFileIsBackAreKeptAtItsNextLoss) {
+  LogOwnContacts();
+  MakeUnreadable();
+  form.Timer3.Tick();
+  ASSERT_EQ(BackupFiles(), QStringList{"W1ABMissing2024-03-02-203300.dat"});
+  share_.ComeBack();
+  RenameOver(LogFileHolding("good.MDB", {OwnContacts[0]}));
+  form.Timer3.Tick();
+  ASSERT_EQ(HeldCalls(), QStringList{"W1AW"});
+  const std::size_t shown = dialogs.MessageBoxes().size();
+  {
+    platform::ScriptedEndProgram end;
+    form.mnuExit.Action()->trigger();
+  }
+  EXPECT_EQ(dialogs.MessageBoxes().size(), shown) << "the window's contacts are the file's";
+
+  Log("K6AA", "FN26");
+  MakeUnreadable();
+  form.Timer3.Tick();
+
+  const QStringList files = BackupFiles();
+  ASSERT_EQ(files.size(), 3) << files.join(", ").toStdString();  // the first keep, the reload's, this one
+  EXPECT_EQ(FileContents(BackupFile("W1ABMissing2024-03-02-203400.dat")),
+            BackupText({OwnContacts[0], Row("K6AA", "FN26", "34")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, UnreadableFileTest,
+    ::testing::Values(
+        UnreadableCase{"emptied in place", [](const QString& path) { ASSERT_TRUE(QFile::resize(path, 0)); }, false,
+                       "The log database file \"%1\" is empty.", "The log database file \"%1\" is empty."},
+        UnreadableCase{"its header written over",
+                       [](const QString& path) {
+                         QFile file(path);
+                         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                         ASSERT_EQ(file.write(QByteArray(100, 'x')), 100);
+                       },
+                       false, "\"%1\" is not a log database file.", "\"%1\" is not a log database file."},
+        UnreadableCase{"on a share gone away", nullptr, true, "Error opening file.",
+                       "Network Error, please try again."}));
+
+// Where no folder takes the window's contacts, the close box says they could not be saved, and why,
+// and the window closes.
+TEST_F(LogFileReturnTest, TheCloseBoxSaysWhyTheContactsOfAnUnreadableLogCouldNotBeSaved) {
+  LogOwnContacts();
+  ASSERT_TRUE(QFile::resize(path_, 0));
+  {
+    QFile file(documents_.filePath("BACKUP"));  // the backup folder's name taken by a file
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  FullDisk programFolderFull(16, dir_.path().toStdString());
+  form.Timer3.Tick();
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 1u) << "the poll's alone";
+
+  form.Widget()->close();
+  platform::DoEvents();
+
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 2u);
+  EXPECT_EQ(dialogs.MessageBoxes()[1].title, "Log File Cannot Be Read");
+  const QString prompt = dialogs.MessageBoxes()[1].prompt;
+  EXPECT_TRUE(prompt.startsWith("The log file cannot be read, and the 3 contacts shown could not be saved:\r\n"))
+      << prompt.toStdString();
+  EXPECT_TRUE(prompt.endsWith("No space left on device  " + dir_.filePath("W1ABMissing2024-03-02-203300.dat")))
+      << prompt.toStdString();
+  EXPECT_FALSE(platform::IsLoaded<app::Form1>());
+  EXPECT_TRUE(ProgramFolderFiles().isEmpty());
+}
+
+// ---- A call being typed
+
+class CallTypedTest : public LogFileReturnTest, public ::testing::WithParamInterface<bool> {};
+
+// Keys typed for a call never answer a box: another file met while a call is typed is neither
+// loaded nor named until the call box is empty, and the poll after that loads it and names what it
+// lacks.
+TEST_P(CallTypedTest, AnotherFileMetWhileACallIsTypedIsLoadedAndNamedOnceTheCallBoxIsEmpty) {
+  LogOwnContacts();
+  const QString older = LogFileHolding("older.MDB", {OwnContacts[0]});
+  QTest::keyClicks(form.txtCall.Widget(), "K2X");
+  if (GetParam()) {
+    RenameOver(older);
+  } else {
+    ShareComesBackWith([&] { WriteOver(older); });
+  }
+
+  form.Timer3.Tick();
+  form.Timer3.Tick();
+  EXPECT_TRUE(dialogs.MessageBoxes().empty());
+  EXPECT_EQ(HeldCalls(), CallsOf(OwnContacts));
+  EXPECT_EQ(form.txtCall.Text(), "K2X");
+  EXPECT_TRUE(BackupFiles().isEmpty()) << "the file can be read: nothing is kept apart";
+
+  while (!form.txtCall.Text().isEmpty()) QTest::keyClick(form.txtCall.Widget(), Qt::Key_Backspace);
+  form.Timer3.Tick();
+
+  ASSERT_EQ(TitlesSince(0), QStringList{"Contacts Missing From Log"});
+  EXPECT_EQ(HeldCalls(), QStringList{"W1AW"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CallTypedTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "RenamedOver" : "TheShareBackWithIt");
+});
+
+// ---- Contacts that could not be kept
+
+// Contacts the file lacks that no folder takes stop an export and the summary every time, and each
+// time the box says why, though the poll says it once.
+TEST_F(LogFileReturnTest, AnExportOrTheSummaryStoppedByContactsNotSavedSaysWhyEachTime) {
+  LogOwnContacts();
+  WriteOver(LogFileHolding("older.MDB", {OwnContacts[0]}));
+  {
+    QFile file(documents_.filePath("BACKUP"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  FullDisk programFolderFull(16, dir_.path().toStdString());
+  form.Timer3.Tick();
+  form.Timer3.Tick();
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
+  const QString why = dialogs.MessageBoxes()[0].prompt;
+  ASSERT_TRUE(why.contains("could not be saved")) << why.toStdString();
+
+  const struct {
+    const char* name;
+    platform::Menu& item;
+  } commands[] = {{"ADIF export", form.mnuExportADIF},
+                  {"LogExp.txt export", form.mnuQuellbookExport},
+                  {"summary", form.mnuWriteSumm},
+                  {"ADIF export again", form.mnuExportADIF}};
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.name);
+    const std::size_t shown = dialogs.MessageBoxes().size();
+    command.item.Action()->trigger();
+    ASSERT_EQ(TitlesSince(shown), QStringList{"Contacts Missing From Log"});
+    EXPECT_EQ(dialogs.MessageBoxes().back().prompt, why);
+  }
+  EXPECT_TRUE(dialogs.InputBoxes().empty()) << "the ADIF export asks nothing";
+  EXPECT_FALSE(QFile::exists(dir_.filePath("LogExp.txt")));
+  EXPECT_EQ(HeldCalls(), CallsOf(OwnContacts));
+
+  const std::size_t shown = dialogs.MessageBoxes().size();
+  form.Timer3.Tick();
+  EXPECT_EQ(dialogs.MessageBoxes().size(), shown) << "the poll has said it";
+}
 
 }  // namespace

@@ -16,8 +16,10 @@
 #include "anotherpc.h"
 #include "damagedfiles.h"
 #include "formtesting.h"
+#include "testbound.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -273,17 +275,49 @@ TEST_P(FailingReloadTest, KeepsTheLogItsCountsAndListsAndTheNextPollReloads) {
 
 INSTANTIATE_TEST_SUITE_P(Losses, FailingReloadTest, ::testing::Values(Loss::DamagedPageMidway, Loss::ConnectionLost));
 
-TEST_F(ReloadTest, APollThatCannotCountReloadsAtOnceEvenWhileACallIsTyped) {
+// Keys typed for a call never answer a box: a poll that cannot count says so once the call box is
+// empty.
+TEST_F(ReloadTest, APollThatCannotCountSaysSoOnceTheCallBoxIsEmpty) {
   LoggedElsewhere("K1", "144 M", "FN20");
   form.WorkList();
   TypeCall("W1A");
   logging::LogConnection.Close();
 
   Tick();
-
-  EXPECT_EQ(ReloadErrorsShown(), 1);
+  EXPECT_EQ(ReloadErrorsShown(), 0);
   EXPECT_EQ(LogCount, 1);
   EXPECT_EQ(form.txtCall.Text(), "W1A");
+
+  EraseCall();
+  Tick();
+  EXPECT_EQ(ReloadErrorsShown(), 1);
+  EXPECT_EQ(LogCount, 1);
+}
+
+// Neither the backup's failure nor the reload the call box's focus brings comes while a call is
+// typed; the first tick with an empty call box brings both.
+TEST_F(ReloadTest, TheBackupsBoxAndTheReloadAtTheCallBoxsFocusWaitForAnEmptyCallBox) {
+  LoggedElsewhere("K1", "144 M", "FN20");
+  form.WorkList();
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("BckUpLog.dat"));  // a folder where the backup goes
+  TypeCall("W1A");
+  LoggedElsewhere("K2", "144 M", "FN21");
+
+  for (int tick = 1; tick <= 16; ++tick) Tick();
+  form.txtSec.SetFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.txtSec.Widget()->hasFocus(); }, peertesting::kBoundMs));
+  form.txtCall.SetFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.txtCall.Widget()->hasFocus(); }, peertesting::kBoundMs));
+  EXPECT_TRUE(dialogs.MessageBoxes().empty());
+  EXPECT_EQ(LogCount, 1);
+  EXPECT_EQ(ReloadPending, 1);
+
+  EraseCall();
+  Tick();
+  EXPECT_EQ(LogCount, 2);
+  ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
+  EXPECT_EQ(dialogs.MessageBoxes()[0].title, "Error Backing Up Log");
+  EXPECT_EQ(logging::BackupTickCount, 0);
 }
 
 TEST_F(ReloadTest, TheBackupFollowsEvery16thTick) {
