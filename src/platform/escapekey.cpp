@@ -26,7 +26,7 @@ bool heldEscapeStopped = false;
 
 // An Esc the display connection ran the hook for, kept until Qt hands on the same press.
 struct EscapeOnDisplay {
-  unsigned long time;
+  quint64 time;
   bool stopped;
 };
 std::optional<EscapeOnDisplay> escapeOnDisplay;

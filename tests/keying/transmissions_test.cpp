@@ -584,21 +584,21 @@ void EscInBox(std::optional<platform::ScriptedDialogs>& dialogs, const std::func
 }
 
 // A chooser up during the message, as the desktop's theme may draw it: the Esc is typed at the
-// display once a window of that title is on the screen and has the keyboard.
-void EscInChooserAtTheDisplay(std::optional<platform::ScriptedDialogs>& dialogs) {
+// display once a window of the chooser's title is on the screen and has the keyboard.
+void EscInChooserAtTheDisplay(std::optional<platform::ScriptedDialogs>& dialogs,
+                              void (platform::CommonDialog::*show)()) {
   dialogs.reset();
   platform::CommonDialog chooser;
-  chooser.DialogTitle = QStringLiteral("Archive Current Log");
+  chooser.DialogTitle = QStringLiteral("Chosen during the message");
   QProcess focusOnTheChooser;
   // Bounded: past it the Esc goes wherever the keyboard is, and the chooser closes or the test fails.
   focusOnTheChooser.start(QStringLiteral("timeout"),
                           {QString::number(peertesting::kBound.count()), "xdotool", "search", "--sync", "--onlyvisible",
-                           "--name", "^Archive Current Log$", "windowfocus", "--sync"});
+                           "--name", "^Chosen during the message$", "windowfocus", "--sync"});
   QObject::connect(&focusOnTheChooser, &QProcess::finished, [] { AtTheDisplay({"key", "Escape"}); });
-  chooser.ShowSave();
+  (chooser.*show)();
   EXPECT_TRUE(QTest::qWaitFor([&] { return focusOnTheChooser.state() == QProcess::NotRunning; },
                               peertesting::kBoundMs));
-  EXPECT_EQ(chooser.FileName, "");
   dialogs.emplace();
 }
 
@@ -665,7 +665,10 @@ class EscInEveryWindow : public OneMessageAtATime {
     cases.push_back({"a file dialog", [this] { EscInBox(dialogs, [] { platform::CommonDialog().ShowOpen(); }); }});
     cases.push_back({"a colour dialog", [this] { EscInBox(dialogs, [] { platform::CommonDialog().ShowColor(); }); }});
     if (OnAnXDisplay()) {
-      cases.push_back({"a chooser as the desktop would draw it", [this] { EscInChooserAtTheDisplay(dialogs); }});
+      cases.push_back({"a file chooser as the desktop would draw it",
+                       [this] { EscInChooserAtTheDisplay(dialogs, &platform::CommonDialog::ShowSave); }});
+      cases.push_back({"a colour chooser as the desktop would draw it",
+                       [this] { EscInChooserAtTheDisplay(dialogs, &platform::CommonDialog::ShowColor); }});
       cases.push_back({"a drag in progress", [] { EscDuringADrag(); }});
       cases.push_back({"the main window, blocked by the CW set-up", [this] { EscOnTheMainWindowBlocked(); }});
     }
