@@ -4,6 +4,7 @@
 #include "keying/cwfrm.h"
 #include "keying/globals.h"
 #include "keying/numberboxes.h"
+#include "keying/transmissions.h"
 #include "logging/keyfilters.h"
 #include "platform/clock.h"
 #include "platform/design.h"
@@ -160,6 +161,7 @@ void frmCodePractice::Text5_KeyPress(int& KeyAscii) {
     logging::Capital(KeyAscii);
     const int key = KeyAscii;
     KeyAscii = 0;
+    if (!IsCharacterToSend(key)) return;
     if (key == platform::KeyBack) {
       if (!CWBuffer.isEmpty()) CWBuffer.chop(1);
       QString sent = Text2.Text();

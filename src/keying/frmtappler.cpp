@@ -428,7 +428,7 @@ void frmTappler::Capital(int& KeyAscii) { logging::Capital(KeyAscii); }
 // Enter, Backspace and the other control codes stay in the box and are not sent.
 void frmTappler::Text1_KeyPress(int& KeyAscii) {
   Capital(KeyAscii);
-  if (KeyAscii > platform::KeyReturn) AppendAndTransmit(QString(QChar(KeyAscii)));
+  if (KeyAscii > platform::KeyReturn && IsCharacterToSend(KeyAscii)) AppendAndTransmit(QString(QChar(KeyAscii)));
 }
 
 // A running TPTransmit takes what is appended along; otherwise one is started, also for text an

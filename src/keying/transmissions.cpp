@@ -7,6 +7,7 @@
 #include "keying/tapplinkloader.h"
 #include "platform/escapekey.h"
 #include "platform/instances.h"
+#include "platform/keys.h"
 #include "platform/trace.h"
 
 namespace keying {
@@ -56,6 +57,8 @@ bool StopOnEscape() noexcept {
   }
   return sending;
 }
+
+bool IsCharacterToSend(int KeyAscii) { return KeyAscii != platform::KeyEscape; }
 
 void StopArmedRepeats() {
   if (CWRepeat != 0) StopCWMessages();

@@ -19,6 +19,10 @@ void StopEveryTransmission() noexcept;
 // with nothing being sent, the repeats armed. Returns whether anything was being sent.
 bool StopOnEscape() noexcept;
 
+// Whether a key typed where each key is sent as it is typed goes out: an Esc stops (above) and is
+// never a character to send.
+bool IsCharacterToSend(int KeyAscii);
+
 // The repeats armed: a repeated CW message with the rest of it, a voice message's next playing.
 void StopArmedRepeats();
 

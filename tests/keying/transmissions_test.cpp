@@ -13,8 +13,10 @@
 #include "keying/tapplinkloader.h"
 #include "keying/transmissions.h"
 #include "logging/globals.h"
+#include "network/frmnetwork.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/escapekey.h"
 #include "platform/instances.h"
 #include "platform/mciwave.h"
 #include "platform/printerport.h"
@@ -24,7 +26,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDrag>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -83,6 +89,45 @@ template <class F>
 QFunctionPointer Export(F* function) {
   return reinterpret_cast<QFunctionPointer>(function);
 }
+
+// The operator's hands at the X display, a peer process: keys and the mouse as the display sends
+// them, to the window that has its keyboard. Each call returns once the display has them.
+void AtTheDisplay(const QStringList& arguments) {
+  QProcess xdotool;
+  xdotool.start(QStringLiteral("xdotool"), arguments);
+  ASSERT_TRUE(xdotool.waitForFinished(peertesting::kBoundMs)) << arguments.join(' ').toStdString();
+  ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
+}
+
+// Counts the Esc presses that reach a control, whichever way they came.
+struct EscapesCounted : QObject {
+  explicit EscapesCounted(QWidget* control) { control->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+// Counts the Esc presses the program handles, wherever they were typed, while it lives: the
+// keying's own stop runs for each.
+class EscapesHandled {
+ public:
+  EscapesHandled() : before_(platform::SetEscapeHook(&Stop)) { count = 0; }
+  ~EscapesHandled() { platform::SetEscapeHook(before_); }
+  EscapesHandled(const EscapesHandled&) = delete;
+  EscapesHandled& operator=(const EscapesHandled&) = delete;
+  static inline int count = 0;
+
+ private:
+  static bool Stop() noexcept {
+    ++count;
+    return keying::StopOnEscape();
+  }
+  platform::EscapeHook before_;
+};
+
+bool OnAnXDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 // How the CW is keyed: the CW window's keying option.
 enum class CWLine { Rts, Dtr, Printer, KeyerDevice };
@@ -335,6 +380,114 @@ TEST_F(OneMessageAtATime, OneEscStopsWhateverIsSentWhateverTheMode) {
   }
 }
 
+// Esc held down on the main window while a message goes out: the press stops it, and the key's own
+// repeats, coming after it, do not clear the call being typed. With nothing sent the held Esc clears it.
+TEST_F(OneMessageAtATime, TheRepeatsOfAnEscThatStoppedAMessageLeaveTheEntryLine) {
+  const auto holdEsc = [this] {
+    AtTheCallBox();
+    QWidget* box = form.txtCall.Widget();
+    QTest::simulateEvent(box, true, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), false);
+    for (int repeat = 0; repeat < 22; ++repeat) {
+      // As Qt hands on a repeat the display sends: a release and a press, both marked as repeats.
+      QTest::simulateEvent(box, false, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), true);
+      QTest::simulateEvent(box, true, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), true);
+      platform::DoEvents();
+    }
+    QTest::simulateEvent(box, false, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), false);
+  };
+  for (const bool voice : {false, true}) {
+    SCOPED_TRACE(voice ? "a voice message" : "CW on RTS");
+    NextCase(voice ? "PH" : "CW");
+    KeyCWOn(CWLine::Rts);
+    if (voice) {
+      Press(Qt::Key_F1);
+      ASSERT_EQ(PushToTalk(), "1");
+      holdEsc();
+      EXPECT_EQ(PushToTalk(), "0");
+    } else {
+      DuringTheMessage(holdEsc);
+      Press(Qt::Key_F1);
+      EXPECT_EQ(KeyedCW(CWLine::Rts), "T");
+    }
+    EXPECT_FALSE(keying::TransmissionInProgress());
+    EXPECT_EQ(form.txtCall.Text(), "W1AW");
+    holdEsc();
+    EXPECT_EQ(form.txtCall.Text(), "") << "with nothing sent, a held Esc clears the entry line";
+  }
+}
+
+// On an X display the Esc typed at the main window is seen twice, as the display sends it and as Qt
+// hands it to the window: it stops once, and the window knows it stopped something.
+TEST_F(OneMessageAtATime, AnEscTypedAtTheDisplayStopsOnceAndLeavesTheEntryLine) {
+  if (!OnAnXDisplay()) GTEST_SKIP() << "needs an X display";
+  for (const bool voice : {false, true}) {
+    SCOPED_TRACE(voice ? "a voice message" : "CW on RTS");
+    NextCase(voice ? "PH" : "CW");
+    KeyCWOn(CWLine::Rts);
+    const auto escAtTheDisplay = [this] {
+      AtTheCallBox();
+      EscapesCounted reachingTheBox(form.txtCall.Widget());
+      AtTheDisplay({"key", "Escape"});
+      ASSERT_TRUE(QTest::qWaitFor([&] { return reachingTheBox.count > 0; }, peertesting::kBoundMs));
+    };
+    if (voice) {
+      Press(Qt::Key_F1);
+      ASSERT_EQ(PushToTalk(), "1");
+      escAtTheDisplay();
+      EXPECT_EQ(PushToTalk(), "0");
+    } else {
+      DuringTheMessage(escAtTheDisplay);
+      Press(Qt::Key_F1);
+      EXPECT_EQ(KeyedCW(CWLine::Rts), "T");
+    }
+    EXPECT_EQ(form.txtCall.Text(), "W1AW");
+  }
+}
+
+// Where each key typed is sent at once, an Esc typed between two characters stops and is sent
+// neither on the line nor to the keyer device, nor shown as sent.
+TEST_F(OneMessageAtATime, AnEscTypedWhereEachKeyIsSentIsNeverSent) {
+  const auto practiceBox = [this]() -> platform::TextBox& {
+    keying::frmCodePractice& practice = platform::Instance<keying::frmCodePractice>();
+    ShowActive(practice);
+    return practice.Text5;
+  };
+  const auto keyerDeviceBox = []() -> platform::TextBox& {
+    keying::frmTappler& device = platform::Instance<keying::frmTappler>();
+    ShowActive(device);
+    return device.Text1;
+  };
+  const struct {
+    const char* what;
+    CWLine line;
+    std::function<platform::TextBox&()> box;
+  } cases[] = {
+      {"the practice window's keyboard box, CW on RTS", CWLine::Rts, practiceBox},
+      {"the practice window's keyboard box, CW through the keyer device", CWLine::KeyerDevice, practiceBox},
+      {"the keyer device window's text box", CWLine::KeyerDevice, keyerDeviceBox},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    NextCase("CW");
+    KeyCWOn(c.line);
+    KeyerDevice::status = 0;  // the device takes each character at once
+    platform::TextBox& box = c.box();
+    box.SetFocus();
+    for (const Qt::Key key : {Qt::Key_E, Qt::Key_Escape, Qt::Key_T}) {
+      QTest::keyClick(box.Widget(), key);
+      platform::DoEvents();
+    }
+    EXPECT_EQ(KeyedCW(c.line).remove(QLatin1Char(' ')), "ET");
+    EXPECT_FALSE(KeyerDevice::characters.contains(QChar(27)));
+    if (platform::IsLoaded<keying::frmCodePractice>()) {
+      EXPECT_EQ(platform::Instance<keying::frmCodePractice>().Text2.Text(), "ET") << "the text sent";
+    }
+    EXPECT_FALSE(keying::TransmissionInProgress());
+    platform::UnloadIfLoaded<keying::frmCodePractice>();
+    platform::UnloadIfLoaded<keying::frmTappler>();
+  }
+}
+
 // A box that comes up while a line is keyed, as the rig window's when the rig's port is lost: the
 // Esc that closes it stops what is being sent too, whichever it is.
 TEST_F(OneMessageAtATime, TheEscThatClosesABoxShownWhileALineIsKeyedStopsTheTransmission) {
@@ -430,6 +583,60 @@ void EscInBox(std::optional<platform::ScriptedDialogs>& dialogs, const std::func
   dialogs.emplace();
 }
 
+// A chooser up during the message, as the desktop's theme may draw it: the Esc is typed at the
+// display once a window of the chooser's title is on the screen and has the keyboard.
+void EscInChooserAtTheDisplay(std::optional<platform::ScriptedDialogs>& dialogs,
+                              void (platform::CommonDialog::*show)()) {
+  dialogs.reset();
+  platform::CommonDialog chooser;
+  chooser.DialogTitle = QStringLiteral("Chosen during the message");
+  QProcess focusOnTheChooser;
+  // Bounded: past it the Esc goes wherever the keyboard is, and the chooser closes or the test fails.
+  focusOnTheChooser.start(QStringLiteral("timeout"),
+                          {QString::number(peertesting::kBound.count()), "xdotool", "search", "--sync", "--onlyvisible",
+                           "--name", "^Chosen during the message$", "windowfocus", "--sync"});
+  QObject::connect(&focusOnTheChooser, &QProcess::finished, [] { AtTheDisplay({"key", "Escape"}); });
+  (chooser.*show)();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return focusOnTheChooser.state() == QProcess::NotRunning; },
+                              peertesting::kBoundMs));
+  dialogs.emplace();
+}
+
+// The operator selects a word of the network window's message log, drags it with the mouse, and
+// presses Esc while the drag lasts.
+void EscDuringADrag() {
+  network::frmNetwork& window = platform::Instance<network::frmNetwork>();
+  const bool wasVisible = window.Visible();
+  ShowActive(window);
+  window.txtOutput.SetText(QStringLiteral("CQ TEST"));
+  window.txtOutput.SetSelStart(3);
+  window.txtOutput.SetSelLength(4);
+  auto* log = qobject_cast<QPlainTextEdit*>(window.txtOutput.Widget());
+  ASSERT_NE(log, nullptr);
+  QTextCursor inTheWord = log->textCursor();
+  inTheWord.setPosition(5);
+  const QPoint grab = log->viewport()->mapToGlobal(log->cursorRect(inTheWord).center());
+
+  bool escPressed = false;
+  QTimer escWhileDragging;
+  QObject::connect(&escWhileDragging, &QTimer::timeout, [&] {
+    if (escPressed || window.Widget()->findChild<QDrag*>() == nullptr) return;
+    escPressed = true;
+    AtTheDisplay({"key", "Escape"});
+  });
+  escWhileDragging.start(5);
+  const auto at = [](QPoint point) { return QStringList{QString::number(point.x()), QString::number(point.y())}; };
+  QProcess hands;
+  hands.start(QStringLiteral("xdotool"), QStringList{"mousemove", "--sync"} + at(grab) + QStringList{"mousedown", "1"} +
+                                             QStringList{"mousemove", "--sync"} + at(grab + QPoint(40, 30)) +
+                                             QStringList{"mousemove", "--sync"} + at(grab + QPoint(80, 60)));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return escPressed && hands.state() == QProcess::NotRunning; },
+                              peertesting::kBoundMs))
+      << "the drag never started";
+  AtTheDisplay({"mouseup", "1"});
+  if (!wasVisible) window.Hide();
+}
+
 // What is sent when the operator presses Esc, and how he started it.
 enum class Sending { CWOnALine, KeyerDevice, Voice, CodePractice };
 
@@ -457,6 +664,14 @@ class EscInEveryWindow : public OneMessageAtATime {
     cases.push_back({"an input box", [this] { EscInBox(dialogs, [] { platform::InputBox("Your call?"); }); }});
     cases.push_back({"a file dialog", [this] { EscInBox(dialogs, [] { platform::CommonDialog().ShowOpen(); }); }});
     cases.push_back({"a colour dialog", [this] { EscInBox(dialogs, [] { platform::CommonDialog().ShowColor(); }); }});
+    if (OnAnXDisplay()) {
+      cases.push_back({"a file chooser as the desktop would draw it",
+                       [this] { EscInChooserAtTheDisplay(dialogs, &platform::CommonDialog::ShowSave); }});
+      cases.push_back({"a colour chooser as the desktop would draw it",
+                       [this] { EscInChooserAtTheDisplay(dialogs, &platform::CommonDialog::ShowColor); }});
+      cases.push_back({"a drag in progress", [] { EscDuringADrag(); }});
+      cases.push_back({"the main window, blocked by the CW set-up", [this] { EscOnTheMainWindowBlocked(); }});
+    }
     cases.push_back({"the CW set-up from Options > Transmit", [this] {
                        OperatorScript operatorAtThePC;
                        operatorAtThePC.When(
@@ -468,6 +683,28 @@ class EscInEveryWindow : public OneMessageAtATime {
                        form.mnuCWSetup.Action()->trigger();
                      }});
     return cases;
+  }
+
+  // The CW set-up up over the main window from its menu, and the keyboard put on the main window,
+  // as a click or a focus-follows-mouse desktop puts it: the Esc is typed there.
+  void EscOnTheMainWindowBlocked() {
+    const EscapesHandled escapes;
+    OperatorScript operatorAtThePC;
+    operatorAtThePC.When(
+        "the set-up up", [this] { return QApplication::activeModalWidget() == cw.Widget(); },
+        [this] {
+          AtTheDisplay({"windowfocus", "--sync", QString::number(form.Widget()->winId())});
+          AtTheDisplay({"key", "Escape"});
+        });
+    // Nothing else tells that a key Qt drops has arrived; the sending loop waits under the set-up.
+    // The keyboard goes back to the set-up before it closes, so the main window gets it from there.
+    operatorAtThePC.When(
+        "the Esc handled", [] { return EscapesHandled::count > 0; },
+        [this] {
+          AtTheDisplay({"windowfocus", "--sync", QString::number(cw.Widget()->winId())});
+          cw.Hide();
+        });
+    form.mnuCWSetup.Action()->trigger();
   }
 
   // Starts the message; escThere runs while it goes out, between its first character and the next.
