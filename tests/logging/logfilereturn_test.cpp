@@ -256,7 +256,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {Row("G4AA", "IO91", "01"), Row("G4BB", "IO92", "02"), Row("G4CC", "IO93", "03"),
                     Row("G4DD", "IO94", "04"), Row("G4EE", "IO95", "05")},
                    {"W1AW", "K2XY", "N3ZZ"}},
-        ReturnCase{"an empty log", {}, {"W1AW", "K2XY", "N3ZZ"}}));
+        ReturnCase{"an empty log", {}, {"W1AW", "K2XY", "N3ZZ"}},
+        ReturnCase{"another log whose first row is the same call at another time",
+                   {Row("W1AW", "FN42", "05"), Row("G4BB", "IO92", "06"), Row("G4CC", "IO93", "07")},
+                   {"W1AW", "K2XY", "N3ZZ"}}));
 
 // The contacts the older copy lacks are no dupes, nor are their grids worked: typed again, each is
 // logged again, and a grid only they had counts as new.
@@ -719,6 +722,22 @@ TEST_F(LogFileReturnTest, AContactThisPcLoggedThatAnotherPcDeletesIsNamedAndSave
 
   form.Timer3.Tick();
   EXPECT_EQ(dialogs.MessageBoxes().size(), 1u) << "once";
+}
+
+// Another PC corrects the time of contacts this PC logged, once with the band: each row keeps its
+// id and call, so the window takes the edit without a word, and nothing is saved to log again.
+TEST_F(LogFileReturnTest, AContactWhoseTimeAnotherPcCorrectsIsTakenAsAnEditNotAsMissing) {
+  LogOwnContacts();
+  ExecuteFromAnotherPc(path_, "update tbllog set fldtime = '01:30:30' where calls = 'K2XY'");
+  form.Timer3.Tick();
+  ExecuteFromAnotherPc(path_, "update tbllog set fldtime = '01:34:30', uband = '432 M' where calls = 'N3ZZ'");
+  form.Timer3.Tick();
+
+  EXPECT_EQ(HeldCalls(), QStringList({"K2XY", "W1AW", "N3ZZ"}));
+  EXPECT_EQ(logging::LogBand[3], "432 M");
+  EXPECT_TRUE(dialogs.MessageBoxes().empty());
+  EXPECT_TRUE(BackupFiles().isEmpty());
+  EXPECT_TRUE(ProgramFolderFiles().isEmpty());
 }
 
 // ---- A file written over in place, without a loss
