@@ -24,12 +24,17 @@ constexpr std::size_t ContactsNamed = 10;
 // A fresh name is found among this many for one second.
 constexpr int NamesTried = 100;
 
-// "W1ABMissing2024-03-03-013000.dat" in the folder, then "...-013000-2.dat" and on while the name
-// is taken: a link counts as taken too, whether or not it leads anywhere, so nothing is written
-// through it.
-QString FreshMissingContactsPath(const QString& folder) {
+// What the names of the files of dropped contacts say they hold: those the operator is told of, and
+// other PCs' deletions, kept quietly.
+const QString MissingFileKind = QStringLiteral("Missing");
+const QString DeletedElsewhereFileKind = QStringLiteral("DeletedByOtherPCs");
+
+// "W1ABMissing2024-03-03-013000.dat" in the folder (kind "Missing"), then "...-013000-2.dat" and on
+// while the name is taken: a link counts as taken too, whether or not it leads anywhere, so nothing
+// is written through it.
+QString FreshMissingContactsPath(const QString& folder, const QString& kind) {
   const QString stem = folder + QStringLiteral("\\") + app::modGlobalPreferences::CallToFileStem(app::OwnCall) +
-                       QStringLiteral("Missing") + platform::Now().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+                       kind + platform::Now().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
   for (int number = 1; number <= NamesTried; ++number) {
     const QString path =
         stem + (number == 1 ? QString() : QStringLiteral("-%1").arg(number)) + QStringLiteral(".dat");
@@ -48,15 +53,15 @@ QStringList MissingContactsFolders() {
   return folders;
 }
 
-// Writes the contacts under a fresh name in the first folder that takes them and returns the
-// file's path. Throws a RuntimeError that names each folder's failure, one a line.
-QString WriteMissingContacts(const std::vector<LogContact>& contacts) {
+// Writes the contacts under a fresh name of the kind in the first folder that takes them and
+// returns the file's path. Throws a RuntimeError that names each folder's failure, one a line.
+QString WriteMissingContacts(const std::vector<LogContact>& contacts, const QString& kind) {
   QStringList failures;
   for (const QString& folder : MissingContactsFolders()) {
     QString path;
     try {
       app::modGlobalPreferences::MakeFolderPath(folder, 0);
-      path = FreshMissingContactsPath(folder);
+      path = FreshMissingContactsPath(folder, kind);
       WriteBackupFile(path, contacts);
       return path;
     } catch (const std::exception& error) {
@@ -70,6 +75,36 @@ QString WriteMissingContacts(const std::vector<LogContact>& contacts) {
 
 QString CountOf(std::size_t contacts) {
   return contacts == 1 ? QStringLiteral("1 contact") : QStringLiteral("%1 contacts").arg(contacts);
+}
+
+// The contacts a file of the backup's format holds, a missing value read as "".
+std::vector<LogContact> ReadBackupFile(const QString& path) {
+  platform::QuotedTextReader file(path);
+  std::vector<LogContact> contacts;
+  for (file.SkipBlankLines(); !file.AtEnd(); file.SkipBlankLines()) {
+    const QStringList values = file.ReadRecord();
+    contacts.push_back({values.value(0), values.value(1), values.value(2), values.value(3), values.value(4),
+                        values.value(5), values.value(6), values.value(7), values.value(8)});
+  }
+  return contacts;
+}
+
+// Other PCs' deletions go into one file a session, made at the first of them and written again
+// whole, with the later ones added, at each after. A file that has gone or cannot be written again
+// is followed by a fresh one.
+void KeepDeletedElsewhere(const std::vector<LogContact>& contacts) {
+  if (!DeletedElsewherePath.isEmpty()) {
+    try {
+      std::vector<LogContact> kept = ReadBackupFile(DeletedElsewherePath);
+      kept.insert(kept.end(), contacts.begin(), contacts.end());
+      WriteBackupFile(DeletedElsewherePath, kept);
+      return;
+    } catch (const platform::RuntimeError& error) {
+      platform::TraceError(lcLogging, error);
+    }
+  }
+  DeletedElsewherePath = WriteMissingContacts(contacts, DeletedElsewhereFileKind);
+  qCInfo(lcLogging) << "Contacts deleted elsewhere kept in" << DeletedElsewherePath;
 }
 
 QString ContactLine(const LogContact& contact) {
@@ -114,7 +149,7 @@ void KeepLogHeldApart() {
   UnreadLogKeep& keep = UnreadLogKept ? *UnreadLogKept : UnreadLogKept.emplace();
   if (!keep.Path.isEmpty() && keep.Contacts == held) return;
   try {
-    keep.Path = WriteMissingContacts(held);
+    keep.Path = WriteMissingContacts(held, MissingFileKind);
     keep.Contacts = std::move(held);
     keep.Failure.clear();
     qCInfo(lcLogging) << "The contacts held while the log file cannot be read kept in" << keep.Path;
@@ -149,11 +184,8 @@ std::optional<DroppedContacts> KeepDroppedContacts(const std::vector<LogContact>
   try {
     // The quiet file first: a failure of the named one then writes it again at the next try, and
     // never the one the operator was told of.
-    if (!quiet.empty()) {
-      const QString path = WriteMissingContacts(quiet);
-      qCInfo(lcLogging) << "Contacts deleted elsewhere kept in" << path;
-    }
-    if (!named.empty()) kept.NamedPath = WriteMissingContacts(named);
+    if (!quiet.empty()) KeepDeletedElsewhere(quiet);
+    if (!named.empty()) kept.NamedPath = WriteMissingContacts(named, MissingFileKind);
   } catch (const platform::RuntimeError& error) {
     if (DroppedContactsFailureShown == 0) {
       DroppedContactsFailureShown = 1;

@@ -24,13 +24,19 @@ struct DroppedContacts {
   QString NamedPath;
 };
 
+// The file this session keeps other PCs' deletions in ("W1ABDeletedByOtherPCs2024-03-03-013000.dat"),
+// empty until the first.
+MODULE_VALUE(QString, DeletedElsewherePath);
+
 // Keeps the contacts a load of the log file drops (ContactsMissingFrom) in the backup's format
 // before the log held lets them go, for File > Combine or Restore from Backup to take back: each
 // file under a fresh name in the backup folder, never over an earlier file, or in the program
 // folder where the backup folder takes none. The contacts the operator is told of (every one when
-// everyNamed, else those this PC logged) go in one file, the others (other PCs' deletions) quietly
-// in another. None when a file could not be written in either folder: the box says so, the first
-// time only until a keep works again, and the log held must stay as it is to be tried again.
+// everyNamed, else those this PC logged) go in a file of their own ("W1ABMissing2024-..."), the
+// others (other PCs' deletions) quietly in the session's one file of them (DeletedElsewherePath),
+// which each later deletion rewrites with its contacts added. None when a file could not be
+// written in either folder: the box says so, the first time only until a keep works again, and the
+// log held must stay as it is to be tried again.
 std::optional<DroppedContacts> KeepDroppedContacts(const std::vector<LogContact>& dropped, bool everyNamed);
 
 // The contacts the window held when the log file was last found unreadable, and the file they are

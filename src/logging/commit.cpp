@@ -11,6 +11,7 @@
 #include "logging/logtable.h"
 #include "logging/reload.h"
 #include "platform/clock.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace logging {
 
@@ -223,15 +225,23 @@ void Form1::Mains() {
     frmcmp();
     // Before the dupe check, which reads the log as well.
     logging::FollowLogFile(*this);
-    dupcheck();
-    if (txtPostConTime.Visible() && !TakePostContestDateAndTime(*this)) return;
-    if (logging::EntryIncomplete != 1 && logging::DupeFound != 1) {
-      logging::LogContact contact = ContactOfEntryLine(*this);
-      contact.RowId = logging::InsertContact(contact);
-      contact.LoggedHere = true;
-      rowStored = true;
-      KeepStoredContact(*this, contact);
+    std::optional<logging::LogContact> contact;
+    {
+      // The dupe check reads the file and the insert follows under one write lock, so another PC
+      // committing the same call meanwhile waits for this row and finds it a dupe. Nothing runs the
+      // event loop while it is held: dupcheck lets it go before a dupe's cue.
+      platform::WriteTransaction writeLock(logging::LogConnection);
+      dupcheck();
+      if (txtPostConTime.Visible() && !TakePostContestDateAndTime(*this)) return;
+      if (logging::EntryIncomplete != 1 && logging::DupeFound != 1) {
+        contact = ContactOfEntryLine(*this);
+        contact->RowId = logging::InsertContact(*contact);
+        writeLock.Commit();
+        contact->LoggedHere = true;
+        rowStored = true;
+      }
     }
+    if (contact) KeepStoredContact(*this, *contact);
     FinishCommit(*this);
   } catch (const std::exception& error) {
     platform::TraceError(lcLogging, error);

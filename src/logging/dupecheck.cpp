@@ -145,6 +145,8 @@ void Form1::dupcheck() {
     // Released before the cue's wait, in which a timer's poll may need the record set.
     logging::LogRecordset.Close();
     if (!dupe) return;
+    // A dupe stores nothing: the commit's write lock goes before the cue's wait too.
+    logging::LogConnection.EndWrite(false);
     AnnounceDupe(*this, *dupe);
     logging::DupeFound = 1;
     logging::DupeTime = platform::Now();

@@ -42,6 +42,9 @@ bool LoggedAtSameMoment(const LogContact& row, const LogContact& contact) {
   return row.Date == contact.Date && row.Time == contact.Time;
 }
 
+// Another PC's edit keeps a row's id, and the call unless the call is what it corrected.
+bool KeepsCall(const LogContact& row, const LogContact& contact) { return row.Call == contact.Call; }
+
 bool HoldsSameValues(const LogContact& row, const LogContact& contact) {
   return row.Call == contact.Call && row.RstRcvd == contact.RstRcvd && row.GridRcvd == contact.GridRcvd &&
          row.RstSent == contact.RstSent && row.GridSent == contact.GridSent && LoggedAtSameMoment(row, contact) &&
@@ -183,7 +186,7 @@ void ReplaceContacts(const std::vector<LogContact>& contacts) {
   for (const LogContact& contact : contacts) AppendContact(contact);
 }
 
-std::vector<LogContact> ContactsMissingFrom(std::vector<LogContact>& rows) {
+std::vector<LogContact> ContactsMissingFrom(std::vector<LogContact>& rows, bool rowIdsKept) {
   RowPairing pairing(rows);
   std::vector<LogContact> unpaired;
   for (std::int32_t slot = 1; slot <= LogCount; ++slot) {
@@ -196,7 +199,8 @@ std::vector<LogContact> ContactsMissingFrom(std::vector<LogContact>& rows) {
   }
   std::vector<LogContact> missing;
   for (const LogContact& contact : edited) {
-    if (!pairing.TakeOwnRow(contact, LoggedAtSameMoment)) missing.push_back(contact);
+    if (pairing.TakeOwnRow(contact, LoggedAtSameMoment)) continue;
+    if (!rowIdsKept || !pairing.TakeOwnRow(contact, KeepsCall)) missing.push_back(contact);
   }
   return missing;
 }

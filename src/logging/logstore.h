@@ -145,10 +145,12 @@ void ReplaceContacts(const std::vector<LogContact>& contacts);
 
 // The contacts of the in-memory log (slots 1 to LogCount) that rows lack, in the log's order. Each
 // row holds one contact: first a row with the same nine values (the contact's own row, the same
-// id, before any other), then, among the rows left, the contact's own row still logged at the same
-// moment, as another PC's edit leaves it. A row holding a contact this PC logged is marked
+// id, before any other), then, among the rows left, the contact's own row as another PC's edit
+// leaves it: still logged at the same moment, or, where rowIdsKept, still of the same call (its
+// time corrected). Only the moment tells a row of a file that may hold another log, where the same
+// id and call can be another contact of that log. A row holding a contact this PC logged is marked
 // LoggedHere, so the mark outlives the log's reload.
-std::vector<LogContact> ContactsMissingFrom(std::vector<LogContact>& rows);
+std::vector<LogContact> ContactsMissingFrom(std::vector<LogContact>& rows, bool rowIdsKept);
 
 // The in-memory log follows this PC's own delete and edit of a contact's row: the contact held
 // with that row and these values leaves the log, or takes the edited values (its row and its

@@ -66,7 +66,8 @@ bool ReloadAndShow(Form1& form) {
   }
   std::optional<logging::DroppedContacts> kept;
   if (logging::HoldsLogOfOpenFile()) {
-    const std::vector<logging::LogContact> dropped = logging::ContactsMissingFrom(rows);
+    const std::vector<logging::LogContact> dropped =
+        logging::ContactsMissingFrom(rows, logging::LogReopenedUnread == 0);
     if (!dropped.empty()) kept = logging::KeepDroppedContacts(dropped, logging::LogReopenedUnread == 1);
     if (!dropped.empty() && !kept) {
       KeepLogUntilDroppedContactsKept();

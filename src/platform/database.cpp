@@ -367,6 +367,7 @@ void Connection::FollowChangesElsewhere() {
   stateLeft_ = now;
   if (!changedElsewhere) return;
   const QString path = path_;
+  const bool inTransaction = sqlite3_get_autocommit(db_) == 0;
   FinalizeKeptStatements();
   sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -387,6 +388,11 @@ void Connection::FollowChangesElsewhere() {
   } catch (const UnusableLogFile& error) {
     Abandon();
     throw RefusalOfOpening(error, path);
+  }
+  // The closing rolled the transaction back: what it read may no longer hold.
+  if (inTransaction) {
+    throw RuntimeError(
+        QStringLiteral("The log database file \"%1\" was changed by another program during a write.").arg(path));
   }
 }
 
@@ -444,6 +450,20 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
   if (rc != SQLITE_DONE) Fail(QStringLiteral("The statement failed"));
   NoteStateLeft(statement.Handle());
   return static_cast<int>(static_cast<unsigned>(sqlite3_total_changes(db_)) - before);
+}
+
+void Connection::BeginWrite() { Execute(QStringLiteral("begin immediate")); }
+
+void Connection::EndWrite(bool keep) {
+  if (db_ == nullptr || sqlite3_get_autocommit(db_) != 0) return;
+  if (keep) {
+    Execute(QStringLiteral("commit"));
+  } else {
+    sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+  }
+  // The lock kept every other PC's write out to its end: the file is as this connection left it,
+  // though SQLite counts the end of a transaction among the statements that write nothing.
+  stateLeft_ = StateNow();
 }
 
 Connection::Statement Connection::Prepare(const QString& sql, const QVariantList& params) {

@@ -43,8 +43,9 @@ void CreateLogDatabase(const QString& path);
 // itself, or when the copy cannot be written.
 void CopyLogDatabase(const QString& sourcePath, const QString& destinationPath);
 
-// One open log database file, shared by several PCs. Each statement is its own transaction; a
-// statement that meets another PC's lock waits up to the busy timeout and then fails.
+// One open log database file, shared by several PCs. Each statement is its own transaction unless
+// a write transaction is open (BeginWrite); a statement that meets another PC's lock waits up to
+// the busy timeout and then fails.
 // Values reach SQL only as bound parameters ("?"): a QString binds as text, a whole number as an
 // integer, a real number as a real, a null QVariant as NULL. A value SQLite refuses (one over its
 // length limit) fails the statement before it runs.
@@ -110,6 +111,18 @@ class Connection {
 
   // Runs one statement; returns the number of rows it inserted, changed or deleted.
   int Execute(const QString& sql, const QVariantList& params = {});
+  // The statements from BeginWrite to EndWrite are one transaction holding the file's write lock
+  // from its start: what they read stays true until their write, since another PC's write waits
+  // for the end (its busy timeout) while its reads go on. BeginWrite waits up to the busy timeout
+  // for another PC's write to end, then throws. EndWrite commits (keep) or rolls back what the
+  // transaction wrote; with none open it does nothing, as after a statement that failed, whose
+  // failure rolls the whole transaction back (each statement after that is its own transaction).
+  // A file changed by anything but SQLite while a transaction holds it is opened afresh as always,
+  // which rolls the transaction back, and the statement throws. No event may run in between:
+  // another handler's statements would join the transaction.
+  void BeginWrite();
+  // Throws only when a commit fails: that rolls the transaction back, keeping nothing.
+  void EndWrite(bool keep);
   // The row id of the row this connection inserted last.
   std::int64_t LastInsertRowId() const;
 
@@ -175,6 +188,19 @@ class Connection {
   // Prepared statements by their SQL text. A statement that is running is out of the map, so
   // the same SQL asked for meanwhile (a statement run from within another) gets one of its own.
   QHash<QString, sqlite3_stmt*> kept_;
+};
+
+// BeginWrite ... EndWrite as a scope: rolled back at its end unless committed.
+class WriteTransaction {
+ public:
+  explicit WriteTransaction(Connection& connection) : connection_(connection) { connection_.BeginWrite(); }
+  ~WriteTransaction() { connection_.EndWrite(false); }
+  WriteTransaction(const WriteTransaction&) = delete;
+  WriteTransaction& operator=(const WriteTransaction&) = delete;
+  void Commit() { connection_.EndWrite(true); }
+
+ private:
+  Connection& connection_;
 };
 
 // The rows of one query, read in full when it opens (a static cursor), so no read lock is left

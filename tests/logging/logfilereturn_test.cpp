@@ -258,7 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {Row("G4AA", "IO91", "01"), Row("G4BB", "IO92", "02"), Row("G4CC", "IO93", "03"),
                     Row("G4DD", "IO94", "04"), Row("G4EE", "IO95", "05")},
                    {"W1AW", "K2XY", "N3ZZ"}},
-        ReturnCase{"an empty log", {}, {"W1AW", "K2XY", "N3ZZ"}}));
+        ReturnCase{"an empty log", {}, {"W1AW", "K2XY", "N3ZZ"}},
+        ReturnCase{"another log whose first row is the same call at another time",
+                   {Row("W1AW", "FN42", "05"), Row("G4BB", "IO92", "06"), Row("G4CC", "IO93", "07")},
+                   {"W1AW", "K2XY", "N3ZZ"}}));
 
 // The contacts the older copy lacks are no dupes, nor are their grids worked: typed again, each is
 // logged again, and a grid only they had counts as new.
@@ -646,8 +649,8 @@ TEST_F(LogFileReturnTest, ThePollNoticesAnotherLogPutInPlaceOfTheFileAndNamesWha
 
 // What other PCs do to the file is followed without a word: the poll reloads when the last row
 // changed, even where the count stayed, and names nothing. The contacts they delete are kept
-// quietly, each time in a file of their own; deleting the first and the last row at once is still
-// deleting, not another file.
+// quietly, all in one file of the session, named apart from the files the operator is told of;
+// deleting the first and the last row at once is still deleting, not another file.
 TEST_F(LogFileReturnTest, ThePollFollowsOtherPcsWithoutABoxAndKeepsWhatTheyDeleteQuietly) {
   InsertFromAnotherPc(path_, Row("VE3AA", "FN03", "20"));
   for (const QStringList& row : OwnContacts) Log(row[0], row[2]);
@@ -658,7 +661,7 @@ TEST_F(LogFileReturnTest, ThePollFollowsOtherPcsWithoutABoxAndKeepsWhatTheyDelet
     const char* name;
     const char* statements;
     QStringList held;
-    QList<QStringList> kept;  // in a file of its own
+    QList<QStringList> kept;  // added to the session's file
   } cases[] = {
       {"the last row edited", "update tbllog set gridr = 'FN05' where calls = 'VE3BB'",
        {"VE3AA", "W1AW", "K2XY", "N3ZZ", "VE3BB"},
@@ -680,26 +683,37 @@ TEST_F(LogFileReturnTest, ThePollFollowsOtherPcsWithoutABoxAndKeepsWhatTheyDelet
        {"W1AW", "K2XY", "N3ZZ"},
        {Row("VE3BB", "FN05", "40"), Row("VE3EE", "FN07", "43")}},
   };
+  QList<QStringList> kept;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QStringList filesBefore = BackupFiles();
     for (const QString& statement : QString::fromLatin1(c.statements).split("; ")) {
       ExecuteFromAnotherPc(path_, statement.toLatin1().constData());
     }
+    platform::Clock::Advance(60 * 1000);
     form.Timer3.Tick();
     EXPECT_EQ(HeldCalls(), c.held);
     EXPECT_TRUE(dialogs.MessageBoxes().empty());
     EXPECT_FALSE(logging::LogConnection.Lost());
-    QStringList newFiles = BackupFiles();
-    for (const QString& name : filesBefore) newFiles.removeOne(name);
-    if (c.kept.isEmpty()) {
-      EXPECT_TRUE(newFiles.isEmpty());
+    kept += c.kept;
+    if (kept.isEmpty()) {
+      EXPECT_TRUE(BackupFiles().isEmpty());
     } else {
-      ASSERT_EQ(newFiles.size(), 1);
-      EXPECT_EQ(FileContents(BackupFile(newFiles[0])), BackupText(c.kept));
+      ASSERT_EQ(BackupFiles(), QStringList{"W1ABDeletedByOtherPCs2024-03-02-203600.dat"});
+      EXPECT_EQ(FileContents(BackupFile(BackupFiles()[0])), BackupText(kept));
     }
   }
   EXPECT_TRUE(ProgramFolderFiles().isEmpty());
+
+  // The operator has moved the file away: the next deletion starts another.
+  ASSERT_TRUE(QFile::rename(BackupFile(BackupFiles()[0]), documents_.filePath("combined.dat")));
+  InsertFromAnotherPc(path_, Row("VE3FF", "FN08", "44"));
+  form.Timer3.Tick();
+  ExecuteFromAnotherPc(path_, "delete from tbllog where calls = 'VE3FF'");
+  platform::Clock::Advance(60 * 1000);
+  form.Timer3.Tick();
+  ASSERT_EQ(BackupFiles(), QStringList{"W1ABDeletedByOtherPCs2024-03-02-203900.dat"});
+  EXPECT_EQ(FileContents(BackupFile(BackupFiles()[0])), BackupText({Row("VE3FF", "FN08", "44")}));
+  EXPECT_TRUE(dialogs.MessageBoxes().empty());
 }
 
 // A contact this PC logged never leaves the window without a word, whoever deletes it: the box
@@ -713,9 +727,11 @@ TEST_F(LogFileReturnTest, AContactThisPcLoggedThatAnotherPcDeletesIsNamedAndSave
   form.Timer3.Tick();
 
   EXPECT_EQ(HeldCalls(), QStringList({"W1AW", "N3ZZ"}));
-  ASSERT_EQ(BackupFiles(), QStringList({"W1ABMissing2024-03-02-203300-2.dat", "W1ABMissing2024-03-02-203300.dat"}));
-  EXPECT_EQ(FileContents(BackupFile("W1ABMissing2024-03-02-203300.dat")), BackupText({Row("VE3AA", "FN03", "20")}));
-  const QString saved = BackupFile("W1ABMissing2024-03-02-203300-2.dat");
+  ASSERT_EQ(BackupFiles(),
+            QStringList({"W1ABDeletedByOtherPCs2024-03-02-203300.dat", "W1ABMissing2024-03-02-203300.dat"}));
+  EXPECT_EQ(FileContents(BackupFile("W1ABDeletedByOtherPCs2024-03-02-203300.dat")),
+            BackupText({Row("VE3AA", "FN03", "20")}));
+  const QString saved = BackupFile("W1ABMissing2024-03-02-203300.dat");
   EXPECT_EQ(FileContents(saved), BackupText({OwnContacts[1]}));
   ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
   EXPECT_EQ(dialogs.MessageBoxes()[0].title, "Contacts Missing From Log");
@@ -723,6 +739,22 @@ TEST_F(LogFileReturnTest, AContactThisPcLoggedThatAnotherPcDeletesIsNamedAndSave
 
   form.Timer3.Tick();
   EXPECT_EQ(dialogs.MessageBoxes().size(), 1u) << "once";
+}
+
+// Another PC corrects the time of contacts this PC logged, once with the band: each row keeps its
+// id and call, so the window takes the edit without a word, and nothing is saved to log again.
+TEST_F(LogFileReturnTest, AContactWhoseTimeAnotherPcCorrectsIsTakenAsAnEditNotAsMissing) {
+  LogOwnContacts();
+  ExecuteFromAnotherPc(path_, "update tbllog set fldtime = '01:30:30' where calls = 'K2XY'");
+  form.Timer3.Tick();
+  ExecuteFromAnotherPc(path_, "update tbllog set fldtime = '01:34:30', uband = '432 M' where calls = 'N3ZZ'");
+  form.Timer3.Tick();
+
+  EXPECT_EQ(HeldCalls(), QStringList({"K2XY", "W1AW", "N3ZZ"}));
+  EXPECT_EQ(logging::LogBand[3], "432 M");
+  EXPECT_TRUE(dialogs.MessageBoxes().empty());
+  EXPECT_TRUE(BackupFiles().isEmpty());
+  EXPECT_TRUE(ProgramFolderFiles().isEmpty());
 }
 
 // ---- A file written over in place, without a loss

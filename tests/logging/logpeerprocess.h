@@ -63,6 +63,11 @@ class Peer {
 
   QStringList Stored() const { return Reported(QStringLiteral("stored ")); }
   QStringList Failed() const { return Reported(QStringLiteral("failed ")); }
+  QStringList Dupes() const { return Reported(QStringLiteral("dupe ")); }
+  // Whether it has said what became of its commit of the call.
+  bool HasCommitted(const QString& call) const {
+    return Stored().contains(call) || Dupes().contains(call) || Failed().contains(call);
+  }
   // The calls of its in-memory log, from the "log" line it prints after its last poll.
   QStringList LogAfterPoll() const {
     for (const QString& line : lines_) {

@@ -148,8 +148,9 @@ TEST_F(LogStoreTest, RebuildCountsBandsListsGridsAsFirstWrittenAndSkipsUnknownBa
 }
 
 // The log held against the rows a file holds now: a contact is there by its nine values, its own
-// row first; only the rows left pair by the row's id and moment, as another PC's edit leaves a row.
-// Each row holds one contact, and a row holding one this PC logged takes its mark.
+// row first; only the rows left pair by the row's id and moment, or its id and call, as another
+// PC's edit leaves a row. A file that may hold another log pairs by the moment only. Each row holds
+// one contact, and a row holding one this PC logged takes its mark.
 TEST_F(LogStoreTest, ContactsMissingFromRowsPairByTheirValuesFirst) {
   const auto contact = [](const QString& call, const QString& grid, const QString& time,
                           std::optional<std::int64_t> row, bool loggedHere = false) {
@@ -165,10 +166,17 @@ TEST_F(LogStoreTest, ContactsMissingFromRowsPairByTheirValuesFirst) {
   // Another PC's two contacts of one second.
   const LogContact k8bbb = contact("K8BBB", "EN81", "01:32:00", 5);
   const LogContact k9ccc = contact("K9CCC", "EN91", "01:32:00", 6);
+  const auto corrected = [](LogContact contact, const QString& time, const QString& band) {
+    contact.Time = time;
+    contact.Band = band;
+    contact.LoggedHere = false;
+    return contact;
+  };
   const struct {
     const char* name;
     std::vector<LogContact> held, rows, missing;
     QStringList marked;  // the rows that take the mark of a contact this PC logged
+    bool rowIdsKept = true;
   } cases[] = {
       {"every row there", {w1aw, k2xy}, {k2xy, renumbered(w1aw, 1)}, {}, {"W1AW#1"}},
       {"the newer row gone", {w1aw, k2xy}, {renumbered(w1aw, 1)}, {k2xy}, {"W1AW#1"}},
@@ -178,7 +186,14 @@ TEST_F(LogStoreTest, ContactsMissingFromRowsPairByTheirValuesFirst) {
       {"its row edited by another PC", {w1aw}, {contact("W1AX", "FN30", "01:30:00", 1)}, {}, {"W1AX#1"}},
       {"its row edited, and the contact in another row", {w1aw},
        {contact("W1AX", "FN30", "01:30:00", 1), renumbered(w1aw, 7)}, {}, {"W1AW#7"}},
+      {"its time corrected by another PC", {w1aw, k2xy}, {corrected(w1aw, "01:29:00", "144 M"), k2xy}, {},
+       {"W1AW#1"}},
+      {"its time and band corrected by another PC", {w1aw}, {corrected(w1aw, "01:35:00", "432 M")}, {}, {"W1AW#1"}},
       {"its row holding another contact", {w1aw}, {contact("G4AA", "IO91", "00:10:00", 1)}, {w1aw}, {}},
+      {"its time corrected, in a file that may hold another log", {w1aw}, {corrected(w1aw, "01:29:00", "144 M")},
+       {w1aw}, {}, false},
+      {"its row edited, in a file that may hold another log", {w1aw}, {contact("W1AX", "FN30", "01:30:00", 1)}, {},
+       {"W1AX#1"}, false},
       {"two identical contacts, one left", {w1aw, renumbered(w1aw, 2)}, {renumbered(w1aw, 1)},
        {renumbered(w1aw, 2)}, {"W1AW#1"}},
       {"two identical contacts, the other left", {w1aw, renumbered(w1aw, 2)}, {renumbered(w1aw, 2)}, {w1aw}, {}},
@@ -197,7 +212,7 @@ TEST_F(LogStoreTest, ContactsMissingFromRowsPairByTheirValuesFirst) {
     SCOPED_TRACE(c.name);
     ReplaceContacts(c.held);
     std::vector<LogContact> rows = c.rows;
-    EXPECT_EQ(described(ContactsMissingFrom(rows)), described(c.missing));
+    EXPECT_EQ(described(ContactsMissingFrom(rows, c.rowIdsKept)), described(c.missing));
     std::vector<LogContact> marked;
     std::copy_if(rows.begin(), rows.end(), std::back_inserter(marked), [](const LogContact& row) {
       return row.LoggedHere;

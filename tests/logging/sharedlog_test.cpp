@@ -114,4 +114,33 @@ TEST_F(SharedLogTest, PcsLoggingAtOnceStoreEachContactOnceAndAllSeeEveryRowAfter
   EXPECT_TRUE(dialogs.MessageBoxes().empty());
 }
 
+// Two PCs commit the same call at once, round after round: each reads the file for the dupe under
+// the write lock it then inserts under, so the call is stored once and the other PC refuses it as
+// a dupe.
+TEST_F(SharedLogTest, TwoPcsCommittingTheSameCallAtOnceStoreItOnceAndTheOtherFindsADupe) {
+  constexpr int Rounds = 30;
+  const QDeadlineTimer deadline(std::chrono::minutes(3));
+  Peer first(path_, QStringLiteral("PA"), 0);
+  Peer second(path_, QStringLiteral("PB"), 0);
+  for (Peer* peer : {&first, &second}) ASSERT_TRUE(peer->WaitForLine("ready", deadline));
+
+  for (int round = 1; round <= Rounds; ++round) {
+    const QString call = QStringLiteral("W%1RACE").arg(round);
+    first.Send("log " + call.toLatin1());
+    second.Send("log " + call.toLatin1());
+    for (Peer* peer : {&first, &second}) {
+      ASSERT_TRUE(peer->WaitUntil([&] { return peer->HasCommitted(call); }, deadline)) << call.toStdString();
+    }
+  }
+
+  const QStringList calls = CallsOnFile(path_);
+  for (int round = 1; round <= Rounds; ++round) {
+    const QString call = QStringLiteral("W%1RACE").arg(round);
+    SCOPED_TRACE(call.toStdString());
+    EXPECT_EQ(calls.count(call), 1);
+    EXPECT_EQ(first.Stored().count(call) + second.Stored().count(call), 1);
+    EXPECT_EQ(first.Dupes().count(call) + second.Dupes().count(call), 1);
+  }
+}
+
 }  // namespace

@@ -3,12 +3,13 @@
 //
 //   logpeer <log file> <call prefix> <contacts>
 //
-// It prints "ready" once it has loaded the log, then waits for "go" on its input. It logs the
-// contacts <prefix>K1, <prefix>K2, ... through the commit, printing "stored <call>" when the entry
-// line was cleared (the contact is logged) or "failed <call>" when the commit kept it, and polls
-// the table after every fifth contact. After the last it prints "done" and waits for "poll"; then
-// it polls once more and prints "log" and the calls of its in-memory log, separated by blanks.
-// Dialogs are answered at once, so no message box stops it.
+// It prints "ready" once it has loaded the log, then waits for "go" on its input; "log <call>"
+// meanwhile commits that one call at once. It logs the contacts <prefix>K1, <prefix>K2, ... through
+// the commit, printing "stored <call>" when the entry line was cleared (the contact is logged),
+// "dupe <call>" when the commit refused it as a dupe or "failed <call>" when the commit kept it,
+// and polls the table after every fifth contact. After the last it prints "done" and waits for
+// "poll"; then it polls once more and prints "log" and the calls of its in-memory log, separated by
+// blanks. Dialogs are answered at once, so no message box stops it.
 
 #include "app/form1.h"
 #include "app/globals.h"
@@ -47,6 +48,28 @@ void TypeContact(app::Form1& form, const QString& call) {
   form.txtRSTS.SetText(QStringLiteral("57"));
 }
 
+// Types the contact of the call and commits it, as the operator's Enter does, and says what became of it.
+void Commit(app::Form1& form, const QString& call) {
+  TypeContact(form, call);
+  form.Mains();
+  if (logging::DupeFound == 1) {
+    Say(QStringLiteral("dupe ") + call);
+  } else {
+    Say((form.txtCall.Text().isEmpty() ? QStringLiteral("stored ") : QStringLiteral("failed ")) + call);
+  }
+}
+
+// Commits each call asked for until "go"; false when the input ends first: the test has gone.
+bool CommitCallsUntilGo(app::Form1& form) {
+  const std::string order = "log ";
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (line == "go") return true;
+    if (line.starts_with(order)) Commit(form, QString::fromStdString(line.substr(order.size())));
+  }
+  return false;
+}
+
 QString CallsInMemory() {
   QStringList calls;
   for (std::int32_t slot = 1; slot <= logging::LogCount; ++slot) calls << logging::LogCalls[slot];
@@ -78,13 +101,10 @@ int main(int argc, char** argv) {
   form.Show();
   form.WorkList();
   Say(QStringLiteral("ready"));
-  if (!WaitFor("go")) return 1;
+  if (!CommitCallsUntilGo(form)) return 1;
 
   for (int number = 1; number <= contacts; ++number) {
-    const QString call = prefix + QLatin1Char('K') + QString::number(number);
-    TypeContact(form, call);
-    form.Mains();
-    Say((form.txtCall.Text().isEmpty() ? QStringLiteral("stored ") : QStringLiteral("failed ")) + call);
+    Commit(form, prefix + QLatin1Char('K') + QString::number(number));
     if (number % 5 == 0) form.FileSize();
   }
   Say(QStringLiteral("done"));

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -535,6 +536,56 @@ TEST_F(DatabaseTest, ALockHeldByAnotherPcIsWaitedForThenFails) {
   release.join();
   sqlite3_close(otherPc);
   EXPECT_EQ(Column(connection, QStringLiteral("select calls from tbllog")), QStringList{QStringLiteral("K2XY")});
+}
+
+// From its start a write transaction keeps every other PC's write out, not its reads, and keeps
+// only what it commits: a transaction left, a statement failing in it or the file changed in place
+// under it (which opens the file afresh) keep nothing. Its own commit is no change elsewhere.
+TEST_F(DatabaseTest, AWriteTransactionKeepsOtherPcsWritesOutUntilItsEndAndKeepsOnlyWhatItCommits) {
+  const QString calls = QStringLiteral("select calls from tbllog order by rowid");
+  Connection connection;
+  connection.Open(path_);
+  sqlite3* otherPc = OpenRaw();
+  {
+    platform::WriteTransaction transaction(connection);
+    connection.Execute(InsertRow, {"W1AW", "FN31", "50 M"});
+    EXPECT_EQ(sqlite3_exec(otherPc, "insert into tbllog (calls) values ('G4AA')", nullptr, nullptr, nullptr),
+              SQLITE_BUSY);
+    EXPECT_EQ(sqlite3_exec(otherPc, "select count(*) from tbllog", nullptr, nullptr, nullptr), SQLITE_OK);
+    transaction.Commit();
+  }
+  EXPECT_EQ(Column(connection, calls), QStringList{"W1AW"});
+  EXPECT_EQ(connection.ChangesElsewhere(), 0u);
+  EXPECT_EQ(sqlite3_exec(otherPc, "insert into tbllog (calls) values ('G4AA')", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(otherPc);
+
+  const struct {
+    const char* name;
+    std::function<void()> inTheTransaction;
+    bool commitAfterwards;
+  } ends[] = {
+      {"left without a commit", [] {}, false},
+      {"a statement failing",
+       [&] { EXPECT_THROW(connection.Execute(QStringLiteral("select nothing")), RuntimeError); }, true},
+      {"the file changed in place",
+       [&] {
+         const struct timespec longAgo[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+         ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path_).constData(), longAgo, 0), 0);
+         EXPECT_THROW(connection.Execute(InsertRow, {"K3ZZ", "FN22", "50 M"}), RuntimeError);
+       },
+       true},
+  };
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.name);
+    {
+      platform::WriteTransaction transaction(connection);
+      connection.Execute(InsertRow, {"K2XY", "FN20", "50 M"});
+      end.inTheTransaction();
+      if (end.commitAfterwards) EXPECT_NO_THROW(transaction.Commit());
+    }
+    EXPECT_EQ(Column(connection, calls), QStringList({"W1AW", "G4AA"}));
+    EXPECT_FALSE(connection.Lost());
+  }
 }
 
 TEST_F(DatabaseTest, TwoConnectionsOnOneFileSeeEachOthersRows) {
