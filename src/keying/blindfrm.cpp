@@ -39,6 +39,7 @@ BlindFrm::BlindFrm() : Form(QStringLiteral("BlindFrm")) {
                           "RstRcvd, RstSnt, Grid and Dupe (.wav).  Suggestions for more cues are welcome.",
                           240, 3060, 5400, 660);
   platform::DesignCaption(Command1, "Done", 2400, 3840, 1200, 375);
+  SetCloseBoxButton(Command1);
 
   WIRE(Option1, Click);
   WIRE(Option2, Click);

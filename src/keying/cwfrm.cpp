@@ -148,6 +148,7 @@ CWFrm::CWFrm() : Form(QStringLiteral("CWFrm")) {
   txtCWLoop.NameAfter(lblCWLoop);
 
   platform::DesignCaption(Command1, "Done", kRightColumn, 4830, 1080, kButtonHeight);
+  SetCloseBoxButton(Command1);
   platform::DesignCaption(Command4, "&Test", 6120, 4830, 1080, kButtonHeight);
   platform::DesignCaption(Label23, "Sending!", 7260, 4890, 1200, kLabelHeight);
   Label23.SetVisible(false);

@@ -41,6 +41,7 @@ frmCWStrings::frmCWStrings() : Form(QStringLiteral("frmCWStrings")) {
   }
   lblCWString[kKeyboardRow].SetCaption(QStringLiteral("Keyboard"));
   platform::DesignCaption(Command1, "Done", 840, 4680, 855, kRowHeight);
+  SetCloseBoxButton(Command1);
 
   WIRE(Label1, Click);
   WIRE(lblCWString, Click);

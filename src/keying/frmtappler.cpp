@@ -197,6 +197,7 @@ frmTappler::frmTappler() : Form(QStringLiteral("frmTappler")) {
   Text1.SetAccessibleName(QStringLiteral("Keyboard sending"));
   DesignLabel(lblArrows, "Up / down arrows from main form change speeds.", 120, 5520, 5280);
   platform::DesignCaption(cmdDone, "&Done", kButtonLeft, 5040, 1260, kButtonHeight);
+  SetCloseBoxButton(cmdDone);
 
   WIRE(cmdOpenTappler, Click);
   WIRE(cmdCloseTappler, Click);

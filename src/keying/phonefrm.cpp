@@ -80,6 +80,7 @@ PhoneFrm::PhoneFrm() : Form(QStringLiteral("PhoneFrm")) {
   platform::DesignCaption(Command12, "Stop", 5760, loopTop, 1080, 375);
   Command12.SetVisible(false);
   platform::DesignCaption(Command1, "Done", 8040, loopTop, 1080, 375);
+  SetCloseBoxButton(Command1);
 
   const double helpTop = loopTop + 540;
   platform::DesignCaption(lblCaution, "Caution, RF feedback can damage your PC!", 240, helpTop, 9120, 255);

@@ -231,6 +231,7 @@ void frmNetwork::DesignControls() {
   Text1.Move(2400, 2640, 1500, 285);
   platform::DesignCaption(Check1, QStringLiteral("Functions Enabled"), 4200, 2640, 1935, 285);
   platform::DesignCaption(Command2, QStringLiteral("&Done"), 7920, 2580, 1215, 375);
+  SetCloseBoxButton(Command2);
   platform::DesignCaption(Label5, QStringLiteral("Server Name:"), 240, 3060, 2100, 255);
   platform::DesignCaption(lblServer, QStringLiteral("Server"), 2400, 3060, 2400, 255);
   platform::DesignCaption(Label9, QStringLiteral("Status:"), 4920, 3060, 900, 255);

@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include "platform/controls.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/instances.h"
@@ -282,6 +283,11 @@ void Form::CloseRequested(QEvent* event) {
   event->ignore();
   if (!loaded_) {
     Hide();
+    return;
+  }
+  // A Done that cannot be clicked (disabled) leaves the window as it is, as a click would.
+  if (closeBoxButton_) {
+    closeBoxButton_->SetValue(true);
     return;
   }
   TryUnload(UnloadFromControlMenu);

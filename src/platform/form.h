@@ -23,6 +23,7 @@ class QMouseEvent;
 
 namespace platform {
 
+class CommandButton;
 class Form;
 class Menu;
 
@@ -91,6 +92,12 @@ class Form : public Container, public Placement {
   // Keeps the outer size; without a border the whole window is client area. Throws 380 for a
   // value other than BorderNone, BorderFixedSingle and BorderSizable.
   void SetBorderStyle(int style);
+
+  // A window that works beside the main window names its Done in its design: its close box (the
+  // title bar's X, Alt+F4) then clicks that button instead of unloading the window, so the window
+  // stays loaded with its ports, sockets and settings until the program unloads it. A window that
+  // names none is unloaded by its close box, through Form_QueryUnload with UnloadFromControlMenu.
+  void SetCloseBoxButton(CommandButton& done) { closeBoxButton_ = &done; }
 
   bool Visible() const;
   void SetVisible(bool visible);
@@ -236,6 +243,7 @@ class Form : public Container, public Placement {
   bool applyingGeometry_ = false;
   bool keyPreview_ = false;
   int borderStyle_ = BorderSizable;
+  CommandButton* closeBoxButton_ = nullptr;
   int mousePointer_ = MousePointerDefault;
   bool loaded_ = false;
   bool released_ = false;

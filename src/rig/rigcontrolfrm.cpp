@@ -138,6 +138,7 @@ void RigControlfrm::LayOutControls() {
   DesignCaption(Command1, "Test", 120, 4860, 1080, 420);
   DesignCaption(Command2, "End Test", 1320, 4860, 1080, 420);
   DesignCaption(cmdDone, "&Done", 120, 5400, 2280, 480);
+  SetCloseBoxButton(cmdDone);
 
   label(Label3, "String to read frequency:", 2520, 120, 3480);
   txtFreq.Move(2520, 390, 3480, 315);

@@ -146,6 +146,7 @@ void PacketSpotfrm::LayOutControls() {
   platform::DesignCaption(Command2, "Close Port", 1320, 2580, 1080, 375);
   platform::DesignCaption(Command3, "&Spot Last", 120, 3060, 1080, 375);
   platform::DesignCaption(cmdDone, "&Done", 1320, 3060, 1080, 375);
+  SetCloseBoxButton(cmdDone);
 
   frame(baud.fraBaud, "Baud Rate of Com Port to TNC (not necessarily transmitted baud rate)", 2520, 120, 6720, 600);
   options({{&baud.optBaud12, "1.2k"},

@@ -474,6 +474,55 @@ TEST_F(Registry, TheTitleBarCloseButtonGoesThroughQueryUnload) {
   EXPECT_EQ(form.unloadModes, (std::vector<int>{UnloadFromControlMenu, UnloadFromControlMenu}));
 }
 
+// A window that names its Done for the close box: the close box clicks Done as the operator
+// would, and never unloads it; an unload from code still goes through the hooks.
+class DoneForm : public Form {
+ public:
+  DoneForm() : Form("DoneForm") {
+    SetCloseBoxButton(cmdDone);
+    cmdDone.Click = [this] {
+      ++doneClicks;
+      if (doneHides) Hide();
+    };
+  }
+  void Form_QueryUnload(int&, int UnloadMode) override { unloadModes.push_back(UnloadMode); }
+
+  CommandButton cmdDone{this, "cmdDone"};
+  int doneClicks = 0;
+  bool doneHides = true;
+  std::vector<int> unloadModes;
+};
+
+TEST_F(Registry, TheCloseBoxOfAWindowNamingItsDoneClicksDoneAndUnloadsNothing) {
+  DoneForm& form = Instance<DoneForm>();
+  const struct {
+    const char* what;
+    bool enabled;
+    bool hides;
+    int clicks;
+    bool visible;
+  } cases[] = {
+      {"Done hides the window", true, true, 1, false},
+      {"Done keeps the window open", true, false, 1, true},
+      {"Done disabled", false, true, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShowActive(form);
+    form.cmdDone.SetEnabled(c.enabled);
+    form.doneHides = c.hides;
+    form.doneClicks = 0;
+    form.Widget()->close();
+    EXPECT_EQ(form.doneClicks, c.clicks);
+    EXPECT_EQ(form.Visible(), c.visible);
+    EXPECT_TRUE(IsLoaded<DoneForm>());
+  }
+  EXPECT_TRUE(form.unloadModes.empty());
+  form.Unload();
+  EXPECT_FALSE(IsLoaded<DoneForm>());
+  EXPECT_EQ(form.unloadModes, std::vector<int>{UnloadFromCode});
+}
+
 TEST_F(Registry, UnloadFromTheWindowsOwnHandlerDestroysItAfterTheHandler) {
   RegisteredForm& form = Instance<RegisteredForm>();
   ShowActive(form);
