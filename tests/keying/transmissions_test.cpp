@@ -418,7 +418,9 @@ TEST_F(OneMessageAtATime, TheRepeatsOfAnEscThatStoppedAMessageLeaveTheEntryLine)
 
 // On an X display the Esc typed at the main window is seen twice, as the display sends it and as Qt
 // hands it to the window: it stops once, and the window knows it stopped something.
-TEST_F(OneMessageAtATime, AnEscTypedAtTheDisplayStopsOnceAndLeavesTheEntryLine) {
+class EscOnTheXDisplay : public OneMessageAtATime {};
+
+TEST_F(EscOnTheXDisplay, AnEscTypedAtTheDisplayStopsOnceAndLeavesTheEntryLine) {
   if (!OnAnXDisplay()) GTEST_SKIP() << "needs an X display";
   for (const bool voice : {false, true}) {
     SCOPED_TRACE(voice ? "a voice message" : "CW on RTS");
