@@ -200,6 +200,28 @@ class OneMessageAtATime : public ::testing::Test {
     ShowActive(form);
     form.txtCall.SetFocus();
   }
+  // A voice message and CW on RTS in turn, each stopped by the operator's Esc while it goes out:
+  // nothing more is sent and the call typed stays; then, with nothing sent, what comes after.
+  void StopEachMessageLeavingTheCall(const std::function<void()>& esc, const std::function<void()>& after) {
+    for (const bool voice : {false, true}) {
+      SCOPED_TRACE(voice ? "a voice message" : "CW on RTS");
+      NextCase(voice ? "PH" : "CW");
+      KeyCWOn(CWLine::Rts);
+      if (voice) {
+        Press(Qt::Key_F1);
+        ASSERT_EQ(PushToTalk(), "1");
+        esc();
+        EXPECT_EQ(PushToTalk(), "0");
+      } else {
+        DuringTheMessage(esc);
+        Press(Qt::Key_F1);
+        EXPECT_EQ(KeyedCW(CWLine::Rts), "T");
+      }
+      EXPECT_FALSE(keying::TransmissionInProgress());
+      EXPECT_EQ(form.txtCall.Text(), "W1AW");
+      after();
+    }
+  }
   // A key on the main window, as the operator types it there.
   void Press(Qt::Key key) {
     AtTheCallBox();
@@ -395,25 +417,10 @@ TEST_F(OneMessageAtATime, TheRepeatsOfAnEscThatStoppedAMessageLeaveTheEntryLine)
     }
     QTest::simulateEvent(box, false, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), false);
   };
-  for (const bool voice : {false, true}) {
-    SCOPED_TRACE(voice ? "a voice message" : "CW on RTS");
-    NextCase(voice ? "PH" : "CW");
-    KeyCWOn(CWLine::Rts);
-    if (voice) {
-      Press(Qt::Key_F1);
-      ASSERT_EQ(PushToTalk(), "1");
-      holdEsc();
-      EXPECT_EQ(PushToTalk(), "0");
-    } else {
-      DuringTheMessage(holdEsc);
-      Press(Qt::Key_F1);
-      EXPECT_EQ(KeyedCW(CWLine::Rts), "T");
-    }
-    EXPECT_FALSE(keying::TransmissionInProgress());
-    EXPECT_EQ(form.txtCall.Text(), "W1AW");
+  StopEachMessageLeavingTheCall(holdEsc, [&] {
     holdEsc();
     EXPECT_EQ(form.txtCall.Text(), "") << "with nothing sent, a held Esc clears the entry line";
-  }
+  });
 }
 
 // On an X display the Esc typed at the main window is seen twice, as the display sends it and as Qt
@@ -422,28 +429,13 @@ class EscOnTheXDisplay : public OneMessageAtATime {};
 
 TEST_F(EscOnTheXDisplay, AnEscTypedAtTheDisplayStopsOnceAndLeavesTheEntryLine) {
   if (!OnAnXDisplay()) GTEST_SKIP() << "needs an X display";
-  for (const bool voice : {false, true}) {
-    SCOPED_TRACE(voice ? "a voice message" : "CW on RTS");
-    NextCase(voice ? "PH" : "CW");
-    KeyCWOn(CWLine::Rts);
-    const auto escAtTheDisplay = [this] {
-      AtTheCallBox();
-      EscapesCounted reachingTheBox(form.txtCall.Widget());
-      AtTheDisplay({"key", "Escape"});
-      ASSERT_TRUE(QTest::qWaitFor([&] { return reachingTheBox.count > 0; }, peertesting::kBoundMs));
-    };
-    if (voice) {
-      Press(Qt::Key_F1);
-      ASSERT_EQ(PushToTalk(), "1");
-      escAtTheDisplay();
-      EXPECT_EQ(PushToTalk(), "0");
-    } else {
-      DuringTheMessage(escAtTheDisplay);
-      Press(Qt::Key_F1);
-      EXPECT_EQ(KeyedCW(CWLine::Rts), "T");
-    }
-    EXPECT_EQ(form.txtCall.Text(), "W1AW");
-  }
+  const auto escAtTheDisplay = [this] {
+    AtTheCallBox();
+    EscapesCounted reachingTheBox(form.txtCall.Widget());
+    AtTheDisplay({"key", "Escape"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reachingTheBox.count > 0; }, peertesting::kBoundMs));
+  };
+  StopEachMessageLeavingTheCall(escAtTheDisplay, [] {});
 }
 
 // Where each key typed is sent at once, an Esc typed between two characters stops and is sent
