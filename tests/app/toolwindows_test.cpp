@@ -44,6 +44,7 @@
 #include "keyedtext.h"
 #include "modalwindowtesting.h"
 #include "polledrig.h"
+#include "programfolderfixture.h"
 #include "ptypair.h"
 #include "recordedkeyer.h"
 #include "testbound.h"
@@ -93,14 +94,11 @@ std::string DxLine(const char* kilohertz, const char* call) {
 
 // A station of one PC ("Shack", its own server) on 144 M in CW, the program in a folder of its
 // own, with every line, player and device the tool windows work on standing by.
-class ToolWindows : public ::testing::Test {
+class ToolWindows : public ProgramFolderTest {
  public:
   void SetUp() override {
-    ASSERT_TRUE(folder.isValid());
-    savedDir = platform::CurDir();
+    ProgramFolderTest::SetUp();
     platform::ChDir(folder.path());
-    app::ProgramDir = folder.path();
-    app::ProgramDrive = "/";
     app::DataFolder = folder.path();
     app::ServerName = "SHACK";
     logging::CurrentBand = "144 M";
@@ -114,7 +112,7 @@ class ToolWindows : public ::testing::Test {
   }
   void TearDown() override {
     platform::UnloadAll();
-    platform::ChDir(savedDir);
+    ProgramFolderTest::TearDown();
     qunsetenv("CORVANE_HOST_NAME");
     qunsetenv("CORVANE_PORT1");
     qunsetenv("CORVANE_PORT7");
@@ -123,8 +121,6 @@ class ToolWindows : public ::testing::Test {
   QString Wave(const QString& name) const { return QDir(folder.path()).filePath(name); }
 
   FakeHome home;
-  QTemporaryDir folder;
-  QString savedDir;
   platform::ScriptedDialogs dialogs;
   platform::ScriptedWavePlayback playback;
   platform::RecordedPrinterPort printer;
