@@ -581,7 +581,9 @@ TEST_F(DatabaseTest, AWriteTransactionKeepsOtherPcsWritesOutUntilItsEndAndKeepsO
       platform::WriteTransaction transaction(connection);
       connection.Execute(InsertRow, {"K2XY", "FN20", "50 M"});
       end.inTheTransaction();
-      if (end.commitAfterwards) EXPECT_NO_THROW(transaction.Commit());
+      if (end.commitAfterwards) {
+        EXPECT_NO_THROW(transaction.Commit());
+      }
     }
     EXPECT_EQ(Column(connection, calls), QStringList({"W1AW", "G4AA"}));
     EXPECT_FALSE(connection.Lost());
