@@ -143,9 +143,9 @@ void frmImport::ReportUnreadableFile() {
 namespace app {
 
 // The log held is brought up to date before the window opens; a log that cannot be read, after
-// the reload's error box, opens no window, as the exports stop.
+// the reload's error box, opens no window, as the exports stop, and says why each time.
 void Form1::mnuCombine_Click() {
-  if (!WorkList()) return;
+  if (!logging::ReloadWholeLog(*this)) return;
   platform::Instance<logtools::frmImport>().Show(platform::Modal);
   if (platform::IsLoaded<logtools::frmImport>()) platform::Instance<logtools::frmImport>().Unload();
 }

@@ -1172,7 +1172,7 @@ INSTANTIATE_TEST_SUITE_P(Files, CallTypedTest, ::testing::Bool(), [](const ::tes
 
 // ---- Contacts that could not be kept
 
-// Contacts the file lacks that no folder takes stop an export and the summary every time, and each
+// Contacts the file lacks that no folder takes stop an export, the summary and Combine every time, and each
 // time the box says why, though the poll says it once.
 TEST_F(LogFileReturnTest, AnExportOrTheSummaryStoppedByContactsNotSavedSaysWhyEachTime) {
   LogOwnContacts();
@@ -1194,6 +1194,7 @@ TEST_F(LogFileReturnTest, AnExportOrTheSummaryStoppedByContactsNotSavedSaysWhyEa
   } commands[] = {{"ADIF export", form.mnuExportADIF},
                   {"LogExp.txt export", form.mnuQuellbookExport},
                   {"summary", form.mnuWriteSumm},
+                  {"combine", form.mnuCombine},
                   {"ADIF export again", form.mnuExportADIF}};
   for (const auto& command : commands) {
     SCOPED_TRACE(command.name);
